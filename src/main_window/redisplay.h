@@ -9,26 +9,26 @@
 
 struct [[nodiscard]] Redisplay {
     enum class Rows {
-        Same,          // the grids stay as they are
-        Refill,        // both grids anew from the lists on display
-        KeepPlaces,    // anew, each grid's current row at the same place
-        KeepItems,     // anew, each grid's chosen item chosen where it is now
+        Same,   // the grids stay as they are
+        Refill,   // both grids anew from the lists on display
+        KeepPlaces,   // anew, each grid's current row at the same place
+        KeepItems,   // anew, each grid's chosen item chosen where it is now
     };
     Rows rows = Rows::Same;
 
     enum class Headings {
         Same,
-        Counts,     // the counts over the lists, rows left chosen as they are
+        Counts,   // the counts over the lists, rows left chosen as they are
         Deselect,   // the counts, and no row chosen in either grid
     };
     Headings headings = Headings::Same;
-    bool ownCounts = false;       // the headings count the own lists, whoever's are shown
+    bool ownCounts = false;   // the headings count the own lists, whoever's are shown
 
-    bool view = false;            // the view changed: captions, commands, the member combo
+    bool view = false;   // the view changed: captions, commands, the member combo
     // After the rows: this grid's current row (the item just changed).
     std::optional<std::pair<ListChoice, int>> row;
-    std::optional<QString> memo;  // the memo panel's text
-    bool alarm = false;           // the clock's alarm chosen again
+    std::optional<QString> memo;   // the memo panel's text
+    bool alarm = false;   // the clock's alarm chosen again
     bool calendarToday = false;   // the calendar back on today
-    QString status;               // a note in the status bar, when not empty
+    QString status;   // a note in the status bar, when not empty
 };
