@@ -73,7 +73,7 @@ void Floor_CopyAndRewrite(benchmark::State& state)
         state.ResumeTiming();
         for (const auto& [path, bytes] : old.files) {
             const ReadResult r = readFile(path, Locking::None);
-            if (!r.ok() || !copyFile(path, path + "old").ok() || !writeFile(path, r.bytes, Locking::Exclusive).ok())
+            if (!r.ok() || !copyFile(path, path + "old").ok() || !writeFile(path, r.bytes).ok())
                 state.SkipWithError("copy failed");
         }
     }

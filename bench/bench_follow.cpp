@@ -30,8 +30,9 @@ void CheckBeforeRewrite(benchmark::State& state)
     const ReadResult read = readFile(path, Locking::Exclusive);
     if (!read.ok())
         state.SkipWithError("load failed");
+    Fingerprint seen = read.fingerprint;
     for (auto _ : state)
-        if (!isUnchanged(path, read.fingerprint))
+        if (!isUnchanged(path, seen))
             state.SkipWithError("changed");
 }
 BENCHMARK(CheckBeforeRewrite)->Unit(benchmark::kMicrosecond);

@@ -185,7 +185,7 @@ FileStatus applyEntry(const Entry& e, const QByteArray& original)
     const ReadResult now = readFile(e.path, Locking::None);
     if (now.ok() && now.bytes == converted)
         return FileStatus::success();
-    return writeFile(e.path, converted, Locking::Exclusive);
+    return writeFile(e.path, converted);
 }
 
 }   // namespace
@@ -245,11 +245,11 @@ ConversionOutcome runConversion(const QString& dataDir, const QString& programDi
 
     // Every backup on disk, then the record that makes them the truth.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const FileStatus s = writeFile(entries[i].backup, originals[i], Locking::None);
+        const FileStatus s = writeFile(entries[i].backup, originals[i]);
         if (!s.ok())
             return failedAt(ConversionOutcome::Step::Backup, s);
     }
-    if (const FileStatus s = writeFile(recordPath(programDir), encodeRecord(entries), Locking::None); !s.ok())
+    if (const FileStatus s = writeFile(recordPath(programDir), encodeRecord(entries)); !s.ok())
         return failedAt(ConversionOutcome::Step::Record, s);
 
     // Then the originals, each whole; a failure puts back those already done.
@@ -261,8 +261,7 @@ ConversionOutcome runConversion(const QString& dataDir, const QString& programDi
             failedAt(entries[i].file ? ConversionOutcome::Step::Write : ConversionOutcome::Step::RemovePassword, s);
         failed.vanished = outcome.vanished;
         for (std::size_t k = 0; k < i && failed.rolledBack; ++k) {
-            const FileStatus back =
-                entries[k].file ? writeFile(entries[k].path, originals[k], Locking::Exclusive) : FileStatus::success();
+            const FileStatus back = entries[k].file ? writeFile(entries[k].path, originals[k]) : FileStatus::success();
             if (!back.ok()) {
                 failed.rolledBack = false;
                 failed.rollbackFailure = back;

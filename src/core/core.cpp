@@ -57,8 +57,14 @@ void Core::resolvePaths()
 void Core::removeLeftovers()
 {
     removeLeftoverTemporaries(withTrailingSeparator(programDir_), isProgramFolderFile);
-    if (QDir::isAbsolutePath(settings_.ownDirectory()))
-        removeLeftoverTemporaries(settings_.ownDirectory(), isDataFolderFile);
+    if (!QDir::isAbsolutePath(settings_.ownDirectory()))
+        return;
+    // The one listing of the data folder a run needs: memo files named in
+    // other letters are learnt from it, not looked for at each new number.
+    QList<QByteArray> entries;
+    removeLeftoverTemporaries(settings_.ownDirectory(), isDataFolderFile, &entries);
+    memosInOtherCase_ = memoNumbersInOtherCase(entries);
+    memosListedIn_ = settings_.ownDirectory();
 }
 
 QString Core::jobPath() const { return programFile(programDir_, kJobFileName); }
@@ -178,7 +184,11 @@ int Core::allocateMemoNo()
     scan(store_.schedules);
     if (settings_.memoCounterValue() < highest)
         settings_.memoCounter = Field::number(highest);
-    return ::allocateMemoNo(settings_, settings_.ownDirectory());
+    if (memosListedIn_ != settings_.ownDirectory()) {
+        memosInOtherCase_ = memoNumbersInOtherCase(folderEntries(settings_.ownDirectory()));
+        memosListedIn_ = settings_.ownDirectory();
+    }
+    return ::allocateMemoNo(settings_, settings_.ownDirectory(), memosInOtherCase_);
 }
 
 void Core::releaseMemoNo(int memoNo) { ::releaseMemoNo(settings_.ownDirectory(), memoNo); }
@@ -225,12 +235,24 @@ FileStatus Core::writePassword(const QByteArray& line) { return writePasswordFil
 
 FileStatus Core::removePassword() { return removeFile(passwordPath_); }
 
+bool Core::needsWriting(ListKind kind)
+{
+    const ListSync& s = sync(kind);
+    // Edits or an order not yet written, or a list that is to go into
+    // another folder than it came from (the data folder moved).
+    return !s.pending.empty() || s.reordered || !s.seen.isKnown() || !isListIn(s.path, settings_.ownDirectory());
+}
+
 Core::SaveAll Core::saveAll(StepRunner& runner)
 {
     SaveAll result;
     const QString ownDirectory = settings_.ownDirectory();
     result.saved = runner.run([&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write).ok();
     for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
+        // A list that holds nothing the file lacks is left as it is: no call,
+        // no lock, no chance of a conflict with another copy.
+        if (!needsWriting(kind))
+            continue;
         bool merged = false, keptBoth = false;
         result.saved =
             runner.run([&] { return writeOwnList(kind, &merged, &keptBoth); }, Scope::Own, StepKind::Write).ok() &&

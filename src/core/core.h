@@ -17,6 +17,7 @@
 #include "store/list_file.h"
 #include "store/settings_file.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -84,8 +85,8 @@ public:
     FileStatus writePassword(const QByteArray& line);
     FileStatus removePassword();
 
-    // Shutdown: the settings and both own lists written, and whatever jobs
-    // are left done. False when something could not be saved.
+    // Shutdown: the settings and each own list that needs it written, and
+    // whatever jobs are left done. False when something could not be saved.
     struct [[nodiscard]] SaveAll {
         bool saved = true;
         bool merged = false;   // another copy's records were taken in first
@@ -125,6 +126,9 @@ public:
     bool canUndo() const { return history_.nextUndo() != nullptr; }
     bool canRedo() const { return history_.nextRedo() != nullptr; }
 
+    // Whether the own list in memory holds what its file does not: edits or
+    // an order not yet written, or the file is in another folder now.
+    bool needsWriting(ListKind kind);
     // Writes an own list, taking in first what another copy of the program
     // changed in the file meanwhile.
     FileStatus writeOwnList(ListKind kind, bool* merged = nullptr, bool* keptBoth = nullptr);
@@ -212,6 +216,10 @@ private:
     // The memory the last own list was read into, used again for the next
     // (at start-up the second list is read into the memory the first took).
     QByteArray readBuffer_;
+    // Memo files of the data folder named in other letters than the
+    // program's, learnt from one listing of the folder.
+    QSet<int> memosInOtherCase_;
+    QString memosListedIn_;
     std::vector<Job> jobs_;
     quint64 lastJobId_ = 0;
     UndoHistory history_;

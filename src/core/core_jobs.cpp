@@ -25,7 +25,7 @@ FileStatus Core::writeJobFile()
         const FileStatus s = removeFile(jobPath());
         return s.error == FileError::FileNotFound ? FileStatus::success() : s;
     }
-    return writeFile(jobPath(), encodeJobs(jobs_), Locking::None);
+    return writeFile(jobPath(), encodeJobs(jobs_));
 }
 
 FileStatus Core::readJobs(QString* damaged)
@@ -234,9 +234,8 @@ TrapResult Core::runStep(JobStep& step, StepRunner& runner, JobResult& result)
         step.done = true;
         return TrapResult{FileStatus::success(), false};
     case JobStep::Kind::MemoWrite:
-        r = runner.run(
-            [&] { return writeFile(memoPath(settings_.ownDirectory(), step.memoNo), step.memoBytes, Locking::None); },
-            Scope::Own, StepKind::Write);
+        r = runner.run([&] { return writeFile(memoPath(settings_.ownDirectory(), step.memoNo), step.memoBytes); },
+                       Scope::Own, StepKind::Write);
         break;
     case JobStep::Kind::MemoRemove:
         // Given up, the memo file stays: a file no record names, never a
@@ -269,7 +268,7 @@ FileStatus Core::removeFromArchive(const JobStep& step)
             return read;
         if (!applyIfMissing(list, step.edit, step.held, 0))
             return FileStatus::success();
-        return writeFile(path, serializeRecords(list), Locking::Exclusive);
+        return writeFile(path, serializeRecords(list));
     };
     return step.list == ListKind::Todo ? remove(ItemList<DoneTodoItem>()) : remove(ItemList<DoneScheduleItem>());
 }

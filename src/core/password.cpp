@@ -41,10 +41,7 @@ PasswordRead readPasswordFile(const QString& path)
     return read;
 }
 
-FileStatus writePasswordFile(const QString& path, const QByteArray& line)
-{
-    return writeFile(path, line + "\r\n", Locking::None);
-}
+FileStatus writePasswordFile(const QString& path, const QByteArray& line) { return writeFile(path, line + "\r\n"); }
 
 bool passwordMatches(const QString& typed, const QByteArray& storedLine)
 {

@@ -120,6 +120,7 @@ private:
     bool busy_ = false;
     bool alarmDeferred_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
+    QStringList watchedFolders_;
     QTimer* followTimer_ = nullptr;
 
 public:

@@ -3,6 +3,7 @@
 #include "main_window/main_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
@@ -32,13 +33,18 @@ void Main_Form::startFollowingFiles()
 
 void Main_Form::watchFolders()
 {
-    if (!watcher_)
+    // Set once, and again only when the folders on display change: each
+    // renewal is a call on each folder, over a slow share a round trip.
+    const QStringList folders = presenter_.watchedFolders();
+    if (!watcher_ || folders == watchedFolders_)
         return;
+    watchedFolders_ = folders;
     if (!watcher_->directories().isEmpty())
         watcher_->removePaths(watcher_->directories());
-    const QStringList folders = presenter_.watchedFolders();
-    if (!folders.isEmpty())
-        watcher_->addPaths(folders);
+    QStringList existing = folders;
+    existing.removeIf([](const QString& d) { return !QDir(d).exists(); });
+    if (!existing.isEmpty())
+        watcher_->addPaths(existing);
 }
 
 void Main_Form::followFiles()

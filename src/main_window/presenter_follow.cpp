@@ -58,6 +58,6 @@ QStringList Presenter::watchedFolders() const
     QStringList folders{core_.settings().ownDirectory()};
     if (view_ == View::Member)
         folders << core_.settings().memberDirectory(shownMember_);
-    folders.removeIf([](const QString& d) { return !QDir::isAbsolutePath(d) || !QDir(d).exists(); });
+    folders.removeIf([](const QString& d) { return !QDir::isAbsolutePath(d); });
     return folders;
 }

@@ -131,22 +131,25 @@ bool Presenter::loadMember(int k)
     QString read[2];   // the files found, for the looks that follow
     for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
         const QString& file = listFileName(kind);
-        if (!fileExistsIgnoringCase(core_.settings().memberDirectory(k), file))
+        const int i = kind == ListKind::Todo ? 0 : 1;
+        const auto readList = [&] {
+            // The directory as it stands now: the member dialog may have corrected it.
+            const QString dir = core_.settings().memberDirectory(k);
+            if (!QDir::isAbsolutePath(dir))
+                return FileStatus{FileError::PathNotFound, dir + file, 0, FileRefusal::None};
+            const FileStatus status = core_.readMemberList(dir, kind, incoming, &seen[i]);
+            read[i] = status.path;
+            return status;
+        };
+        // Read at once, as it nearly always can be; a list that is not there
+        // is said before the trap offers to look elsewhere.
+        const FileStatus first = readList();
+        if (first.ok())
+            continue;
+        if (first.error == FileError::FileNotFound || first.error == FileError::PathNotFound)
             ui_.message(window_, kind == ListKind::Todo ? kNoTodoFile : kNoScheduleFile, MsgButtons::Ok,
                         MsgIcon::Exclamation);
-        const int i = kind == ListKind::Todo ? 0 : 1;
-        const bool done = handler.readOrGiveUp(
-            [&] {
-                // The directory as it stands now: the member dialog may have corrected it.
-                const QString dir = core_.settings().memberDirectory(k);
-                if (!QDir::isAbsolutePath(dir))
-                    return FileStatus{FileError::PathNotFound, dir + file, 0, FileRefusal::None};
-                const FileStatus status = core_.readMemberList(dir, kind, incoming, &seen[i]);
-                read[i] = status.path;
-                return status;
-            },
-            Scope::Member);
-        if (!done)
+        if (!handler.readOrGiveUp(readList, Scope::Member))
             return false;
     }
     if (incoming.memberTodos.noLineEnds)

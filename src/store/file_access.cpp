@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using fs::Fd;
@@ -146,45 +147,94 @@ Fingerprint fingerprintOf(const struct stat& st, QByteArrayView bytes)
     f.hash = contentHash(bytes);
     // Whole seconds only: two versions within a second would look the same.
     f.wholeSeconds = st.st_mtim.tv_nsec == 0;
+    f.takenAtMs = fileClockNowMs();
     return f;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
-
-// Opens `path` and takes a whole-file lock of `type` on it, again and again
-// until the file locked is the one the path names: a writer renames its new
-// version over the old one, and a lock on the old one would guard nothing.
-// `flags` are open()'s; `opened` gets the locked file's stat.
-struct Locked {
+// An open file, with what fstat said of it.
+struct Opened {
     std::optional<Fd> fd;
     struct stat st { };
+    QString path;   // where it really is (the end of a chain of links)
     FileStatus status;
 };
 
-Locked openLocked(const QString& path, const QString& requestedPath, int flags, short type)
+// Opens a file to read it, taking a whole-file read lock when asked: one
+// open and one fstat, with a look at the chain of links only when the name
+// is one. The handle is held for the one read that follows: a file server
+// with Windows semantics refuses to replace a file someone holds open.
+Opened openToRead(const QString& requestedPath, Locking locking)
 {
-    Locked l;
-    for (int attempt = 0;; ++attempt) {
-        // O_NONBLOCK never blocks on a FIFO swapped in meanwhile; no effect on a regular file.
-        l.fd.emplace(fs::open(local(path), flags | O_CLOEXEC | O_NONBLOCK, 0666), local(path));
-        if (l.fd->get() < 0) {
-            l.status = failure(requestedPath, errno);
-            return l;
-        }
-        if (!fs::fstat(l.fd->get(), local(path), l.st) || !S_ISREG(l.st.st_mode)) {
-            l.status = refused(requestedPath, FileRefusal::NotARegularFile);
-            return l;
-        }
-        if (type == F_UNLCK)
-            return l;
-        if (!fs::lockWhole(l.fd->get(), local(path), type)) {
-            l.status = failure(requestedPath, errno == EACCES ? EAGAIN : errno);
-            return l;
-        }
-        struct stat named { };
-        if (!fs::stat(local(path), named) || sameFile(l.st, named) || attempt >= 10)
-            return l;
+    Opened o;
+    o.path = requestedPath;
+    if (!QDir::isAbsolutePath(requestedPath)) {
+        o.status = failure(requestedPath, ENOENT);
+        o.status.error = FileError::PathNotFound;
+        return o;
     }
+    // O_NONBLOCK never blocks on a FIFO put in its place; no effect on a regular file.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    o.fd.emplace(fs::open(local(o.path), flags | O_NOFOLLOW), local(o.path));
+    if (o.fd->get() < 0 && errno == ELOOP) {
+        const Target target = accessTarget(requestedPath);
+        if (!target.problem.ok()) {
+            o.status = target.problem;
+            return o;
+        }
+        o.path = target.path;
+        o.fd.emplace(fs::open(local(o.path), flags), local(o.path));
+    }
+    if (o.fd->get() < 0) {
+        o.status = failure(requestedPath, errno);
+        return o;
+    }
+    if (!fs::fstat(o.fd->get(), local(o.path), o.st) || !S_ISREG(o.st.st_mode)) {
+        o.status = refused(requestedPath, FileRefusal::NotARegularFile);
+        return o;
+    }
+    if (locking == Locking::Exclusive && !fs::lockWhole(o.fd->get(), local(o.path), F_RDLCK))
+        o.status = failure(requestedPath, errno == EACCES ? EAGAIN : errno);
+    return o;
+}
+
+// A file server that keeps Windows semantics refuses to rename over, or to
+// remove, a file another program holds open this moment (a colleague's copy
+// reading the list): EBUSY, EEXIST from a rename, ETXTBSY, or EACCES or
+// EPERM as some clients map it. Such a call is tried again, with growing
+// pauses, for a few seconds.
+bool isSharingViolation(int err)
+{
+    return err == EBUSY || err == EEXIST || err == ETXTBSY || err == EACCES || err == EPERM;
+}
+
+constexpr qint64 kSharingRetryMs = 5000;
+
+template <class Call> bool retryWhileShared(const Call& call)
+{
+    const qint64 until = fileClockNowMs() + kSharingRetryMs;
+    qint64 pause = 20;
+    for (;;) {
+        if (call())
+            return true;
+        const int err = errno;
+        if (!isSharingViolation(err) || fileClockNowMs() >= until) {
+            errno = err;
+            return false;
+        }
+        fileClockSleep(pause);
+        pause = std::min<qint64>(pause * 2, 500);
+    }
+}
+
+// The status of a rename or removal the file server still refused after the
+// retries: someone holds the file (in use), or, where the client says only
+// "denied", not ours to change.
+FileStatus sharingFailure(const QString& path, int err)
+{
+    FileStatus s = failure(path, err);
+    if (err == EBUSY || err == EEXIST || err == ETXTBSY)
+        s.error = FileError::PermissionDenied;
+    return s;
 }
 
 }   // namespace
@@ -310,6 +360,13 @@ bool fileExistsIgnoringCase(const QString& dir, const QString& name)
     return fs::stat(local(resolvePath(dir, name)), st) && S_ISREG(st.st_mode);
 }
 
+QList<QByteArray> folderEntries(const QString& dir)
+{
+    QList<QByteArray> names;
+    fs::listFolder(local(dir), names);
+    return names;
+}
+
 bool fileExists(const QString& path)
 {
     struct stat st { };
@@ -319,23 +376,15 @@ bool fileExists(const QString& path)
 ReadResult readFile(const QString& requestedPath, Locking locking, qint64 limit, QByteArray buffer)
 {
     ReadResult r;
-    const Target target = accessTarget(requestedPath);
-    if (!target.problem.ok()) {
-        r.status = target.problem;
-        return r;
-    }
-    // A writer renames its new file over the old one; a reader that opened the old
-    // one just before would lock and read a file that is no longer the list.
-    const Locked l =
-        openLocked(target.path, requestedPath, O_RDONLY, locking == Locking::Exclusive ? F_RDLCK : F_UNLCK);
-    if (!l.status.ok()) {
-        r.status = l.status;
+    Opened o = openToRead(requestedPath, locking);
+    if (!o.status.ok()) {
+        r.status = o.status;
         return r;
     }
     r.bytes = std::move(buffer);
-    if (limit >= 0 && l.st.st_size > limit) {
+    if (limit >= 0 && o.st.st_size > limit) {
         r.bytes.resize(limit);
-        if (!fs::readAt(l.fd->get(), local(target.path), r.bytes.data(), limit, 0)) {
+        if (!fs::readAt(o.fd->get(), local(o.path), r.bytes.data(), limit, 0)) {
             r.status = failure(requestedPath, errno);
             r.bytes.clear();
             return r;
@@ -344,92 +393,97 @@ ReadResult readFile(const QString& requestedPath, Locking locking, qint64 limit,
         r.status.path = requestedPath;
         return r;
     }
-    if (!fs::readWhole(l.fd->get(), local(target.path), l.st.st_size, r.bytes)) {
+    if (!fs::readWhole(o.fd->get(), local(o.path), o.st.st_size, r.bytes)) {
         r.status = failure(requestedPath, errno);
         r.bytes.clear();
         return r;
     }
     // The size read, with the stat taken before: a file that grew or shrank
     // meanwhile (only a program that writes in place does that) gets the size read.
-    struct stat st = l.st;
+    struct stat st = o.st;
     st.st_size = r.bytes.size();
     r.fingerprint = fingerprintOf(st, r.bytes);
     r.status.path = requestedPath;
+    r.target = o.path;
+    r.mode = o.st.st_mode;
     return r;
+}
+
+ReadResult readFileIgnoringCase(const QString& dir, const QString& name, Locking locking)
+{
+    ReadResult r = readFile(dir + name, locking);
+    if (r.status.error != FileError::FileNotFound)
+        return r;
+    const QString other = resolvePath(dir, name);
+    return other == dir + name ? r : readFile(other, locking);
 }
 
 namespace {
 
-// The one way a file is rewritten: the target (created if missing) held under
-// a write lock, when asked, while the new content, which contentFor gives
-// once the lock is held, goes into a temporary file beside it, synced and
-// renamed over it. Nothing is written when contentFor gives nothing.
-FileStatus rewrite(const QString& requestedPath, Locking locking,
-                   const std::function<std::optional<QByteArray>(const Locked* target, FileStatus& failed)>& contentFor,
-                   Fingerprint* written, const WriterLock* writer = nullptr)
+mode_t newFileMode()
 {
-    // A list kept behind a symbolic link stays a link: the file it names is replaced.
-    const Target resolved = accessTarget(requestedPath);
-    if (!resolved.problem.ok())
-        return resolved.problem;
-    const QString& path = resolved.path;
-    const QByteArray localPath = local(path);
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return 0666 & ~m;
+}
 
-    std::optional<Locked> target;
-    if (locking == Locking::Exclusive) {
-        target.emplace(openLocked(path, requestedPath, O_RDWR | O_CREAT, F_WRLCK));
-        if (!target->status.ok())
-            return target->status;
-    } else if (!isFolder(QFileInfo(path).absolutePath())) {
-        return failure(path, ENOENT);
+// The one way a file gets new content: the bytes go into a new temporary
+// file beside it, synced, and renamed over it, so a crash or a full disk
+// leaves the previous file whole. The file itself is never opened for
+// writing (some SMB clients cannot) and no handle on it is open during the
+// rename (an SMB server refuses to replace an open file). `path` is where
+// the file really is (a link's end); `mode` its permissions, kept. With a
+// writer lock, the temporary is the one the lock names, and the rename
+// happens only while the lock is still this one's. `written` gets the
+// version written as the file server has it after the rename.
+FileStatus replaceFile(const QString& requestedPath, const QString& path, const QByteArray& bytes, mode_t mode,
+                       const WriterLock* writer, Fingerprint* written)
+{
+    QByteArray tmpName;
+    std::optional<Fd> tmp;
+    if (writer) {
+        tmpName = local(writer->temporaryPath());
+        const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+        tmp.emplace(fs::open(tmpName, flags, 0600), tmpName);
+        // Left by an earlier process of this number on this computer: ours to remove.
+        if (tmp->get() < 0 && errno == EEXIST && fs::unlink(tmpName))
+            tmp.emplace(fs::open(tmpName, flags, 0600), tmpName);
+    } else {
+        tmpName = local(path + QStringLiteral(".~tmp-") + writerTag() + QStringLiteral("-XXXXXX"));
+        tmp.emplace(fs::mkstemp(tmpName), tmpName);
     }
-    FileStatus failed;
-    const std::optional<QByteArray> bytes = contentFor(target ? &*target : nullptr, failed);
-    if (!bytes) {
-        failed.path = requestedPath;
-        return failed;
-    }
-
-    QByteArray tmpName = local(path + QStringLiteral(".~tmp-") + writerTag() + QStringLiteral("-XXXXXX"));
-    Fd tmp(fs::mkstemp(tmpName), tmpName);
-    if (tmp.get() < 0)
+    if (tmp->get() < 0)
         return failure(path, errno);
-    // The new file keeps the old one's permissions.
-    struct stat st { };
-    if (target)
-        st = target->st;
-    if (target || fs::stat(localPath, st))
-        fs::fchmod(tmp.get(), tmpName, st.st_mode & 07777);
-    else
-        fs::fchmod(
-            tmp.get(), tmpName, 0666 & ~[] {
-                const mode_t m = ::umask(0);
-                ::umask(m);
-                return m;
-            }());
-
-    if (!fs::writeAll(tmp.get(), tmpName, *bytes) || !fs::fsync(tmp.get(), tmpName)) {
+    // The new file keeps the old one's permissions, where the file system keeps any.
+    fs::fchmod(tmp->get(), tmpName, mode & 07777);
+    if (!fs::writeAll(tmp->get(), tmpName, bytes) || !fs::fsync(tmp->get(), tmpName) ||
+        !fs::close(tmp->release(), tmpName)) {
         const int err = errno;
         fs::unlink(tmpName);
         return failure(path, err);
     }
+    // An SMB server sets the time of a file when it is closed: the version's
+    // attributes are those after the close.
     struct stat done { };
-    if (written && fs::fstat(tmp.get(), tmpName, done))
-        *written = fingerprintOf(done, *bytes);
+    if (written && fs::stat(tmpName, done))
+        *written = fingerprintOf(done, bytes);
     // A writer that stalled so long that another took its lock over must not
-    // put its version over the other's.
+    // put its version over the other's (the other removed its temporary too,
+    // so the rename below could not).
     if (writer && !writer->stillHeld()) {
         fs::unlink(tmpName);
         return fileFailure(requestedPath, EAGAIN);
     }
-    if (!fs::close(tmp.release(), tmpName) || !fs::rename(tmpName, localPath)) {
+    if (!retryWhileShared([&] { return fs::rename(tmpName, local(path)); })) {
         const int err = errno;
+        if (err == ENOENT && writer)
+            return fileFailure(requestedPath, EAGAIN);   // the temporary removed by a takeover
         fs::unlink(tmpName);
-        return failure(path, err);
+        return sharingFailure(requestedPath, err);
     }
     // Make the rename itself durable.
     fs::syncFolder(local(QFileInfo(path).absolutePath()));
-    return succeeded(path);
+    return succeeded(requestedPath);
 }
 
 }   // namespace
@@ -444,13 +498,18 @@ quint64 bytesHash(QByteArrayView bytes)
     return h;
 }
 
-FileStatus writeFile(const QString& requestedPath, const QByteArray& bytes, Locking locking)
+FileStatus writeFile(const QString& requestedPath, const QByteArray& bytes)
 {
-    return rewrite(
-        requestedPath, locking, [&](const Locked*, FileStatus&) { return std::optional<QByteArray>(bytes); }, nullptr);
+    // A file kept behind a symbolic link stays a link: the file it names is replaced.
+    const Target target = accessTarget(requestedPath);
+    if (!target.problem.ok())
+        return target.problem;
+    struct stat st { };
+    const mode_t mode = fs::lstat(local(target.path), st) ? st.st_mode : newFileMode();
+    return replaceFile(requestedPath, target.path, bytes, mode, nullptr, nullptr);
 }
 
-bool isUnchanged(const QString& path, const Fingerprint& seen)
+bool isUnchanged(const QString& path, Fingerprint& seen)
 {
     if (!seen.isKnown())
         return false;
@@ -460,69 +519,143 @@ bool isUnchanged(const QString& path, const Fingerprint& seen)
     struct stat st { };
     if (!fs::stat(local(path), st) || !S_ISREG(st.st_mode))
         return false;
-    Fingerprint now = fingerprintOf(st, {});
-    if (!now.sameStat(seen))
+    if (!fingerprintOf(st, {}).sameStat(seen))
         return false;
-    if (!seen.wholeSeconds)
+    if (!seen.wholeSeconds || seen.settled)
         return true;
+    // A time in whole seconds tells no two versions within one second apart:
+    // the bytes tell. Read again at least a second after the version was
+    // taken, they are the same as long as the stat is; from then on the stat
+    // alone would show any change.
+    const qint64 now = fileClockNowMs();
     const ReadResult r = readFile(path, Locking::None);
-    return r.ok() && contentHash(r.bytes) == seen.hash;
+    if (!r.ok() || contentHash(r.bytes) != seen.hash)
+        return false;
+    seen.settled = now - seen.takenAtMs >= 1100;
+    return true;
 }
 
 FileStatus rewriteChecked(const QString& path, Fingerprint& seen,
                           const std::function<QByteArray(const std::optional<QByteArray>& current)>& produce)
 {
     // One writer at a time, also where file locks do not reach from one
-    // computer to another: the lock file first, then the file lock.
-    const WriterLock writer(path);
+    // computer to another.
+    WriterLock writer(path);
     if (!writer.held())
         return writer.failure();
+    // The file's bytes, whatever its attributes say: a network mount may
+    // show a size and time it cached before another copy's write. Read under
+    // a read lock, as every list is: a program that writes it in place keeps
+    // it locked meanwhile.
+    ReadResult current = readFile(path, Locking::Exclusive);
+    // The version read must be the one at the path: a program that does not
+    // know the writer lock may have renamed another over it meanwhile.
+    for (int again = 0; current.ok() && again < 10; ++again) {
+        struct stat now { };
+        if (!fs::stat(local(current.target), now) || fingerprintOf(now, {}).sameStat(current.fingerprint))
+            break;
+        current = readFile(path, Locking::Exclusive);
+    }
+    QString target = current.target;
+    mode_t mode = current.mode;
+    if (current.status.error == FileError::FileNotFound) {
+        // Created now: nothing to take in.
+        const Target resolved = accessTarget(path);
+        if (!resolved.problem.ok())
+            return resolved.problem;
+        target = resolved.path;
+        mode = newFileMode();
+    } else if (!current.ok()) {
+        return current.status;
+    }
+    // No version known, or an empty file (created just now, or emptied; no
+    // program writes a list without its header): nothing to take in.
+    const QByteArray bytes = !seen.isKnown() || current.bytes.isEmpty() || contentHash(current.bytes) == seen.hash
+        ? produce(std::nullopt)
+        : produce(std::move(current.bytes));
+    if (!writer.renewIfDue())
+        return fileFailure(path, EAGAIN);
     Fingerprint written;
-    const FileStatus s = rewrite(
-        path, Locking::Exclusive,
-        [&](const Locked* target, FileStatus& failed) -> std::optional<QByteArray> {
-            // The file's bytes, whatever its attributes say: a network mount
-            // may show a size and time it cached before another copy's write.
-            QByteArray bytes;
-            if (!fs::readWhole(target->fd->get(), local(path), target->st.st_size, bytes)) {
-                failed = failure(path, errno);
-                return std::nullopt;
-            }
-            // No version known, or an empty file (created just now, or emptied;
-            // no program writes a list without its header): nothing to take in.
-            if (!seen.isKnown() || bytes.isEmpty() || contentHash(bytes) == seen.hash)
-                return produce(std::nullopt);
-            return produce(std::move(bytes));
-        },
-        &written, &writer);
+    const FileStatus s = replaceFile(path, target, bytes, mode, &writer, &written);
     if (s.ok())
         seen = written;
     return s;
 }
+
+FileStatus createExclusively(const QString& path, const QByteArray& bytes)
+{
+    const WriterLock writer(path);
+    if (!writer.held())
+        return writer.failure();
+    struct stat st { };
+    if (fs::stat(local(path), st))
+        return succeeded(path);
+    if (errno != ENOENT)
+        return failure(path, errno);
+    return replaceFile(path, path, bytes, newFileMode(), &writer, nullptr);
+}
+
+namespace {
+
+// Whether a folder is on a local disk, where appending in place is safe and
+// cheap. Through SMB clients an append can fail, or spoil later reads (one
+// client then reads the file as an I/O error); there the file is rewritten.
+bool appendsInPlace(const QString& folder)
+{
+    struct statfs sf { };
+    if (::statfs(local(folder).constData(), &sf) != 0)
+        return false;
+    switch (static_cast<unsigned long>(sf.f_type)) {
+    case 0x65735546UL:   // FUSE
+    case 0xfe534d42UL:   // SMB2
+    case 0xff534d42UL:   // CIFS
+    case 0x517bUL:   // SMB
+    case 0x6969UL:   // NFS
+        return false;
+    default:
+        return true;
+    }
+}
+
+}   // namespace
 
 FileStatus appendToFile(const QString& requestedPath, const QByteArray& bytes)
 {
     const Target resolved = accessTarget(requestedPath);
     if (!resolved.problem.ok())
         return resolved.problem;
+    const auto withLineEnd = [&bytes](const QByteArray& old) {
+        // A file whose last line has no line end must not glue it to the first new line.
+        return old.isEmpty() || old.endsWith('\n') ? bytes : "\r\n" + bytes;
+    };
+    if (!appendsInPlace(QFileInfo(resolved.path).absolutePath())) {
+        const ReadResult r = readFile(resolved.path, Locking::Exclusive);
+        if (!r.ok() && r.status.error != FileError::FileNotFound)
+            return r.status;
+        return replaceFile(requestedPath, resolved.path, r.bytes + withLineEnd(r.bytes),
+                           r.ok() ? r.mode : newFileMode(), nullptr, nullptr);
+    }
     const QByteArray path = local(resolved.path);
     // Nobody reads the file half appended to.
-    const Locked l = openLocked(resolved.path, requestedPath, O_RDWR | O_APPEND | O_CREAT, F_WRLCK);
-    if (!l.status.ok())
-        return l.status;
-    const int fd = l.fd->get();
-    // A file whose last line has no line end must not glue it to the first new line.
-    const off_t size = l.st.st_size;
-    char last = '\n';
-    if (size > 0 && !fs::readAt(fd, path, &last, 1, size - 1))
+    Fd fd(fs::open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666), path);
+    if (fd.get() < 0)
         return failure(requestedPath, errno);
-    const QByteArray out = last == '\n' ? bytes : "\r\n" + bytes;
-    if (!fs::writeAll(fd, path, out) || !fs::fsync(fd, path)) {
+    struct stat st { };
+    if (!fs::fstat(fd.get(), path, st) || !S_ISREG(st.st_mode))
+        return refused(requestedPath, FileRefusal::NotARegularFile);
+    if (!fs::lockWhole(fd.get(), path, F_WRLCK))
+        return failure(requestedPath, errno == EACCES ? EAGAIN : errno);
+    const off_t size = st.st_size;
+    char last = '\n';
+    if (size > 0 && !fs::readAt(fd.get(), path, &last, 1, size - 1))
+        return failure(requestedPath, errno);
+    const QByteArray out = withLineEnd(QByteArray(1, last).left(size > 0 ? 1 : 0));
+    if (!fs::writeAll(fd.get(), path, out) || !fs::fsync(fd.get(), path)) {
         // A full disk may have taken part of it: the file goes back to what it
         // was, so it never ends in half a record.
         const int err = errno;
-        if (fs::ftruncate(fd, path, size))
-            fs::fsync(fd, path);
+        if (fs::ftruncate(fd.get(), path, size))
+            fs::fsync(fd.get(), path);
         return failure(requestedPath, err);
     }
     return succeeded(requestedPath);
@@ -533,7 +666,7 @@ FileStatus copyFile(const QString& from, const QString& to)
     const ReadResult r = readFile(from, Locking::None);
     if (!r.ok())
         return r.status;
-    return writeFile(to, r.bytes, Locking::None);
+    return writeFile(to, r.bytes);
 }
 
 namespace {
@@ -562,7 +695,35 @@ constexpr qint64 kSurelyDeadAfterSecs = 3600;
 
 }   // namespace
 
-int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const QString& name)>& belongs)
+namespace {
+
+// A lock folder a takeover moved aside, "<name>.~lock.~stale-<machine>-<pid>-<random>"
+// (or an earlier version's lock file moved aside).
+std::optional<TemporaryName> parseStaleLock(const QString& entry)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.+)\\.~lock\\.~stale-([0-9a-f]{12})-([0-9]{1,10})(?:-[0-9a-f]+)?$"));
+    const QRegularExpressionMatch m = pattern.match(entry);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return TemporaryName{m.captured(1), m.captured(2), m.captured(3).toLongLong()};
+}
+
+bool removeEntry(const QByteArray& path, const struct stat& st)
+{
+    if (!S_ISDIR(st.st_mode))
+        return fs::unlink(path);
+    QList<QByteArray> inside;
+    if (fs::listFolder(path, inside))
+        for (const QByteArray& name : inside)
+            fs::unlink(path + '/' + name);
+    return fs::removeFolder(path);
+}
+
+}   // namespace
+
+int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const QString& name)>& belongs,
+                              QList<QByteArray>* names)
 {
     int removed = 0;
     QList<QByteArray> entries;
@@ -570,21 +731,36 @@ int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const
         return 0;
     for (const QByteArray& raw : entries) {
         const QString entry = QFile::decodeName(raw);
-        const std::optional<TemporaryName> tmp = parseTemporary(entry);
+        const QByteArray path = local(dir + entry);
+        // A claim of a memo number: made and removed around one create, by a
+        // copy on this or another computer. One left behind holds up its
+        // number only; taking one away while a claim is under way leaves that
+        // claim as safe as one without it, unless a third copy claims the
+        // same number in the same instant.
+        if (entry.endsWith(QLatin1String(".~claim")) && belongs(entry.chopped(7))) {
+            struct stat st { };
+            if (fs::lstat(path, st) && S_ISDIR(st.st_mode) && fs::removeFolder(path))
+                ++removed;
+            continue;
+        }
+        std::optional<TemporaryName> tmp = parseTemporary(entry);
+        if (!tmp)
+            tmp = parseStaleLock(entry);
         if (!tmp || !belongs(tmp->base))
             continue;
-        const QByteArray path = local(dir + entry);
         struct stat st { };
-        if (!fs::lstat(path, st) || !S_ISREG(st.st_mode))
+        if (!fs::lstat(path, st) || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
             continue;
         const bool ours = tmp->machine == thisMachine();
         if (ours && !isEndedProcessOfThisComputer(tmp->machine + QLatin1Char('-') + QString::number(tmp->pid)))
             continue;   // a copy on this computer is writing it now
         if (!ours && qint64(std::time(nullptr)) - qint64(st.st_mtim.tv_sec) < kSurelyDeadAfterSecs)
             continue;   // another computer's (or an earlier version's): maybe being written now
-        if (fs::unlink(path))
+        if (removeEntry(path, st))
             ++removed;
     }
+    if (names)
+        *names = std::move(entries);
     return removed;
 }
 
@@ -592,10 +768,17 @@ FileStatus claimFile(const QString& path)
 {
     if (!QDir::isAbsolutePath(path))
         return failure(path, ENOENT);
-    Fd fd(fs::open(local(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), local(path));
-    if (fd.get() < 0)
+    const QByteArray guard = local(path + QStringLiteral(".~claim"));
+    if (!fs::makeFolder(guard))
         return failure(path, errno);
-    return succeeded(path);
+    FileStatus s = succeeded(path);
+    {
+        Fd fd(fs::open(local(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), local(path));
+        if (fd.get() < 0)
+            s = failure(path, errno);
+    }
+    fs::removeFolder(guard);
+    return s;
 }
 
 FileStatus removeFile(const QString& path)
@@ -606,8 +789,8 @@ FileStatus removeFile(const QString& path)
         s.path = path;
         return s;
     }
-    if (!fs::unlink(local(path)))
-        return failure(path, errno);
+    if (!retryWhileShared([&] { return fs::unlink(local(path)); }))
+        return sharingFailure(path, errno);
     return succeeded(path);
 }
 
@@ -615,8 +798,8 @@ FileStatus renameFile(const QString& from, const QString& to)
 {
     if (!QDir::isAbsolutePath(from) || !QDir::isAbsolutePath(to))
         return failure(from, ENOENT);
-    if (!fs::rename(local(from), local(to)))
-        return failure(from, errno);
+    if (!retryWhileShared([&] { return fs::rename(local(from), local(to)); }))
+        return sharingFailure(from, errno);
     fs::syncFolder(local(QFileInfo(to).absolutePath()));
     return succeeded(to);
 }

@@ -2,11 +2,17 @@
 // File access as values: every call says what went wrong in terms a caller can
 // act on (missing file, missing folder, in use by someone else, anything else).
 //
-// List files are used exclusively: reading takes a whole-file read lock, writing
-// a whole-file write lock, never waiting; a lock that cannot be had at once is
-// PermissionDenied. Two readers do not block each other. A rewrite goes through a
-// temporary file in the same folder, synced and renamed over the target, so a
-// crash or a full disk leaves the previous file whole.
+// List files are read under a whole-file read lock, never waiting: a program
+// that writes one in place holds a write lock meanwhile, and a lock that
+// cannot be had at once is PermissionDenied. Two readers do not block each
+// other, and a reader holds a file open only for its one read. A file gets
+// new content through a temporary file in the same folder, synced and renamed
+// over it, so a crash or a full disk leaves the previous file whole; no
+// existing file is ever opened for writing and none is held open while it is
+// replaced (an SMB server refuses to replace an open file). Writers of one
+// list are serialised by its writer lock (writer_lock.h). A rename or removal
+// that meets a file another program holds open is tried again for a few
+// seconds before it is reported as in use.
 
 #include "store/content_hash.h"
 
@@ -58,6 +64,8 @@ struct Fingerprint {
     qint64 modifiedNs = 0;
     quint64 hash = 0;   // of the bytes
     bool wholeSeconds = false;   // the time tells no two versions within a second apart
+    qint64 takenAtMs = 0;   // when it was read or written (this computer's monotonic clock)
+    bool settled = false;   // whole seconds, but read again a second later: the stat tells now
 
     bool isKnown() const { return size >= 0; }
     bool sameStat(const Fingerprint& o) const
@@ -74,6 +82,8 @@ struct [[nodiscard]] ReadResult {
     QByteArray bytes;
     Fingerprint fingerprint;   // of the version read
     bool cut = false;   // the file holds more than the limit read
+    QString target;   // where it was read: the end of a chain of symbolic links
+    unsigned mode = 0;   // its permissions
     bool ok() const { return status.ok(); }
 };
 
@@ -105,6 +115,8 @@ QString programFile(const QString& programDir, const QString& name);
 // exists, else an entry equal without regard to ASCII case, else the name given.
 QString resolvePath(const QString& dir, const QString& name);
 bool fileExistsIgnoringCase(const QString& dir, const QString& name);
+// The names in a folder (none when it cannot be read).
+QList<QByteArray> folderEntries(const QString& dir);
 // Whether anything is at the path.
 bool fileExists(const QString& path);
 // The size of the regular file at the path; -1 when there is none.
@@ -114,39 +126,54 @@ qint64 fileSize(const QString& path);
 // The bytes go into `buffer`'s memory when it is large enough: memory already
 // in use is much cheaper to fill than fresh memory.
 ReadResult readFile(const QString& path, Locking locking, qint64 limit = -1, QByteArray buffer = {});
-FileStatus writeFile(const QString& path, const QByteArray& bytes, Locking locking);
+// Reads `name` in `dir` (which ends with the separator) as readFile does: the
+// exact name first, and only when that is missing an entry equal without
+// regard to ASCII case (a listing of the folder).
+ReadResult readFileIgnoringCase(const QString& dir, const QString& name, Locking locking);
+// Gives the file (created when missing) new content, as the header says.
+FileStatus writeFile(const QString& path, const QByteArray& bytes);
+// Creates a list file under its writer lock, unless it is there by now.
+FileStatus createExclusively(const QString& path, const QByteArray& bytes);
 
-// Whether the file at path is still the version `seen` stands for: a stat,
-// and a read only where the file system keeps whole seconds. A file that is
-// gone or cannot be looked at counts as changed.
-bool isUnchanged(const QString& path, const Fingerprint& seen);
+// Whether the file at path is still the version `seen` stands for: one stat.
+// Where the file system keeps whole seconds, the bytes are read too, until a
+// read a second after the version was taken found them the same. A file that
+// is gone or cannot be looked at counts as changed.
+bool isUnchanged(const QString& path, Fingerprint& seen);
 
-// Rewrites a list file as writeFile does with Locking::Exclusive, checking
-// under the write lock whether the file is still the version `seen`: when it
-// is, produce is called with nothing (no read); when another program changed
-// it, with the file's present bytes, so that what is written can take them in.
-// With no version known, or an empty file, there is nothing to take in. On
-// success `seen` becomes the version written.
+// Rewrites a list file under its writer lock, reading it first: when it is
+// still the version `seen`, produce is called with nothing; when another
+// program changed it, with the file's present bytes, so that what is written
+// can take them in. With no version known, or an empty file, there is
+// nothing to take in. On success `seen` becomes the version written.
 FileStatus rewriteChecked(const QString& path, Fingerprint& seen,
                           const std::function<QByteArray(const std::optional<QByteArray>& current)>& produce);
-// Appends under a write lock. A write that fails (a full disk) takes the file
-// back to its length before: it never ends in part of what was appended.
+// Appends under a write lock, on a local disk in place: a write that fails
+// (a full disk) takes the file back to its length before, so it never ends in
+// part of what was appended. On a network share the file is rewritten.
 FileStatus appendToFile(const QString& path, const QByteArray& bytes);
 FileStatus copyFile(const QString& from, const QString& to);
 // Removes what writes cut short (a crash, a kill) left in `dir` (which ends
 // with the separator): temporaries "<name>.~tmp..." of the files `belongs`
-// names. Only those provably abandoned: of a process of this computer that
-// has ended, or, when another computer (or an earlier version that put no
-// writer into the name) left it, untouched for an hour. A temporary of a
-// write going on now, here or on another computer, stays. Returns how many
-// were removed.
-int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const QString& name)>& belongs);
+// names, lock folders moved aside by a takeover and claims of memo numbers.
+// Only those provably abandoned: of a process of this computer that has
+// ended, or, when another computer (or an earlier version that put no writer
+// into the name) left it, untouched for an hour. A temporary of a write going
+// on now, here or on another computer, stays (and should a wrong clock take
+// one, its writer finds it gone and writes again). Returns how many were
+// removed; `names` gets the folder's entries, for callers that need them too.
+int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const QString& name)>& belongs,
+                              QList<QByteArray>* names = nullptr);
 // What this program puts into the names of its temporary files:
 // "<machine>-<process>", the machine id's first twelve hex digits.
 const QString& writerTag();
+// Removes a file (retried while a file server says another program holds it).
 FileStatus removeFile(const QString& path);
 // Gives a file another name in its folder (replacing what has that name).
 FileStatus renameFile(const QString& from, const QString& to);
 // Creates an empty file that must not exist yet; a file already there fails
-// with sysError EEXIST. Atomic between programs (also over NFS 3 and later).
+// with sysError EEXIST, as does one that another program claims this very
+// moment. Atomic between programs on every file system and share: the claim
+// is guarded by a folder "<file>.~claim", made and removed around it (a FUSE
+// client may create a file with O_EXCL in two steps, a folder never).
 FileStatus claimFile(const QString& path);

@@ -46,6 +46,8 @@ enum class CallAnswer {
     Fail,   // it fails without reaching it, as if the program had stopped just before
     Skip,   // it succeeds without reaching it (a sync of a test's scratch file, a lock
             // a copy on another computer would not see)
+    Busy,   // it fails as a file server refuses a file another program holds open
+            // (EBUSY), without reaching the file system
 };
 
 // Called before each call with the path it concerns (a file's, or the
@@ -57,6 +59,18 @@ const FileCallHook& fileCallHook();
 
 // Which error a call the hook stopped reports.
 inline constexpr int kStoppedCallError = 125;   // ECANCELED on Linux
+
+// The clock the file layer measures its waits and the age of a lock by: this
+// computer's monotonic clock, never a file's time stamp, which another
+// computer's clock or the file server set. A test that simulates several
+// copies gives each thread its own, and waits without sleeping.
+struct FileClock {
+    std::function<qint64()> nowMs;
+    std::function<void(qint64 ms)> sleepMs;
+};
+void setThreadFileClock(FileClock clock);   // empty members: the real clock
+qint64 fileClockNowMs();
+void fileClockSleep(qint64 ms);
 
 // Tests that run several simulated copies of the program in one process give
 // each thread a writer mark of its own ("<12 hex digits>-<number>", as

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,16 +28,45 @@ CallAnswer answer(FileCall call, const QByteArray& path)
     const CallAnswer a = hook(call, path);
     if (a == CallAnswer::Fail)
         errno = kStoppedCallError;
+    else if (a == CallAnswer::Busy)
+        errno = EBUSY;
     return a;
 }
 
-// Whether a call that reads or looks may go ahead; when not, errno says why.
-bool allowed(FileCall call, const QByteArray& path) { return answer(call, path) != CallAnswer::Fail; }
+// Whether a call may go ahead; when not, errno says why.
+bool allowed(FileCall call, const QByteArray& path)
+{
+    const CallAnswer a = answer(call, path);
+    return a != CallAnswer::Fail && a != CallAnswer::Busy;
+}
+
+thread_local FileClock threadClock;
 
 }   // namespace
 
 void setFileCallHook(FileCallHook h) { hook = std::move(h); }
 const FileCallHook& fileCallHook() { return hook; }
+
+void setThreadFileClock(FileClock c) { threadClock = std::move(c); }
+
+qint64 fileClockNowMs()
+{
+    if (threadClock.nowMs)
+        return threadClock.nowMs();
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void fileClockSleep(qint64 ms)
+{
+    if (threadClock.sleepMs) {
+        threadClock.sleepMs(ms);
+        return;
+    }
+    timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000};
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+}
 
 namespace fs {
 
@@ -237,10 +267,12 @@ bool rename(const QByteArray& from, const QByteArray& to)
 
 bool unlink(const QByteArray& path) { return allowed(FileCall::Unlink, path) && ::unlink(path.constData()) == 0; }
 
-bool link(const QByteArray& from, const QByteArray& to)
+bool makeFolder(const QByteArray& path)
 {
-    return allowed(FileCall::Create, to) && ::link(from.constData(), to.constData()) == 0;
+    return allowed(FileCall::Create, path) && ::mkdir(path.constData(), 0777) == 0;
 }
+
+bool removeFolder(const QByteArray& path) { return allowed(FileCall::Unlink, path) && ::rmdir(path.constData()) == 0; }
 
 void syncFolder(const QByteArray& folder)
 {

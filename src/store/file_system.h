@@ -59,8 +59,12 @@ bool fchmod(int fd, const QByteArray& path, mode_t mode);
 bool ftruncate(int fd, const QByteArray& path, qint64 size);
 bool rename(const QByteArray& from, const QByteArray& to);
 bool unlink(const QByteArray& path);
-// A second name for a file; fails when the new name exists (atomic, also over NFS).
-bool link(const QByteArray& from, const QByteArray& to);
+// A new folder; fails with EEXIST when the name is taken. Atomic on the file
+// server itself, also through every SMB client (unlike creating a file with
+// O_EXCL, which some FUSE clients check and create in two steps).
+bool makeFolder(const QByteArray& path);
+// Removes a folder, only when it is empty (ENOTEMPTY otherwise).
+bool removeFolder(const QByteArray& path);
 // Makes the renames and removals in a folder durable.
 void syncFolder(const QByteArray& folder);
 

@@ -74,8 +74,7 @@ template <class T>
 FileStatus loadInto(const QString& directory, ListKind kind, QByteArray& header, ItemList<T>& list,
                     Fingerprint* seen = nullptr)
 {
-    const QString path = resolvePath(directory, listFileName(kind));
-    const ReadResult r = readFile(path, Locking::Exclusive);
+    const ReadResult r = readFileIgnoringCase(directory, listFileName(kind), Locking::Exclusive);
     if (!r.ok())
         return r.status;
     parseList(r.bytes, header, list);
@@ -195,21 +194,22 @@ FileStatus saveList(const QString& ownDirectory, ListKind kind, const ItemStore&
     const QString path = resolvePath(ownDirectory, listFileName(kind));
     const QByteArray bytes = kind == ListKind::Todo ? serializeList(store.todoHeader, store.todos)
                                                     : serializeList(store.scheduleHeader, store.schedules);
-    return writeFile(path, bytes, Locking::Exclusive);
+    Fingerprint none;
+    return rewriteChecked(path, none, [&](const auto&) { return bytes; });
 }
 
 FileStatus createList(const QString& directory, ListKind kind)
 {
     if (fileExistsIgnoringCase(directory, listFileName(kind)))
         return FileStatus::success();
-    return writeFile(directory + listFileName(kind), joinLines({newListHeader()}), Locking::Exclusive);
+    return createExclusively(directory + listFileName(kind), joinLines({newListHeader()}));
 }
 
 FileStatus createArchive(const QString& path)
 {
     if (QFileInfo::exists(path))
         return FileStatus::success();
-    return writeFile(path, QByteArray(), Locking::Exclusive);
+    return writeFile(path, QByteArray());
 }
 
 template <class T> QByteArray archiveAppendBytes(const T& item, int missingLines)

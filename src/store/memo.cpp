@@ -77,12 +77,9 @@ MemoRead readMemoStart(const QString& path)
     return {r.status, inShortLines(text) + kMemoCutNote, true, r.fingerprint};
 }
 
-FileStatus writeMemo(const QString& path, const QString& text)
-{
-    return writeFile(path, memoBytesFromText(text), Locking::None);
-}
+FileStatus writeMemo(const QString& path, const QString& text) { return writeFile(path, memoBytesFromText(text)); }
 
-int allocateMemoNo(AppSettings& settings, const QString& ownDirectory)
+int allocateMemoNo(AppSettings& settings, const QString& ownDirectory, const QSet<int>& takenInOtherCase)
 {
     // Numbers run 1..9999999 (seven digits); past the top the search wraps round
     // to the lowest free number, so a memo file is never overwritten.
@@ -90,12 +87,13 @@ int allocateMemoNo(AppSettings& settings, const QString& ownDirectory)
     long long n = std::clamp(settings.memoCounterValue(), 0LL, kTop);
     for (long long tried = 0; tried < kTop; ++tried) {
         n = n >= kTop ? 1 : n + 1;
-        if (fileExistsIgnoringCase(ownDirectory, memoFileName(int(n))))
+        if (takenInOtherCase.contains(int(n)))
             continue;
         // Another copy of the program on the same folder may be choosing the
         // same number this moment: the number is this copy's only once it has
-        // created the file. A folder that cannot be written in is told when
-        // the memo itself is written.
+        // created the file, and a file there already (on a share, in any
+        // letter case) makes the creation fail. A folder that cannot be
+        // written in is told when the memo itself is written.
         const FileStatus claimed = claimFile(memoPath(ownDirectory, int(n)));
         if (!claimed.ok() && claimed.sysError == EEXIST)
             continue;
@@ -112,4 +110,19 @@ void releaseMemoNo(const QString& ownDirectory, int memoNo)
     // number is never handed out again.
     if (QFileInfo(path).size() == 0)
         (void)removeFile(path);
+}
+
+QSet<int> memoNumbersInOtherCase(const QList<QByteArray>& entries)
+{
+    QSet<int> out;
+    for (const QByteArray& e : entries) {
+        // "~" + seven digits + ".txt" in any letters, but not as the program writes it.
+        if (e.size() != 12 || e[0] != '~' || e[8] != '.' || e.endsWith(".txt") ||
+            e.mid(9).compare("txt", Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray digits = e.mid(1, 7);
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out.insert(digits.toInt());
+    }
+    return out;
 }

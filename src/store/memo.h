@@ -4,6 +4,8 @@
 
 #include "store/file_access.h"
 
+#include <QSet>
+
 struct AppSettings;
 
 QString memoFileName(int memoNo);
@@ -40,8 +42,15 @@ FileStatus writeMemo(const QString& path, const QString& text);
 // it creates, empty, to claim it. A number whose file already exists in the
 // directory is passed over, so a counter that went back (an old settings file)
 // or another copy of the program on the same folder never makes two items share
-// a memo. 0 only when all seven-digit numbers are taken.
-int allocateMemoNo(AppSettings& settings, const QString& ownDirectory);
+// a memo. On a file system that tells letter case apart, a memo file named in
+// other letters ("~0000012.TXT", copied from elsewhere) is not seen by the
+// claim: `takenInOtherCase` names those numbers (memoNumbersInOtherCase gives
+// them from a listing of the folder). 0 only when all seven-digit numbers are
+// taken.
+int allocateMemoNo(AppSettings& settings, const QString& ownDirectory, const QSet<int>& takenInOtherCase = {});
+// The numbers of the memo files among a folder's entries whose names differ
+// from the program's own only in letter case.
+QSet<int> memoNumbersInOtherCase(const QList<QByteArray>& entries);
 // Gives back a number claimed for a memo that was never written (its file is
 // still empty); the counter does not go back.
 void releaseMemoNo(const QString& ownDirectory, int memoNo);

@@ -194,7 +194,7 @@ void addMissingSeparators(AppSettings& settings)
 
 FileStatus writeSettings(const QString& path, const AppSettings& settings)
 {
-    return writeFile(path, serializeSettings(settings), Locking::Exclusive);
+    return writeFile(path, serializeSettings(settings));
 }
 
 bool isFreeSlot(const AppSettings& settings, int slot)

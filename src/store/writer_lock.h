@@ -1,28 +1,46 @@
 #pragma once
 // One writer at a time for a file that several copies of the program rewrite
 // (the own lists, when an office computer and a laptop share a data folder),
-// also where file locks do not reach from one computer to the other (some
-// network mounts): a lock file "<file>.~lock" beside it, made by exclusive
-// creation, which every file system and network share does atomically.
+// also where file locks do not reach from one computer to the other (every
+// SMB client, some other network mounts).
 //
-// The lock file names its holder (computer and process). One left behind by a
-// holder that ended without removing it (a crash) is taken over: at once when
-// the holder was a process of this computer that is gone, else once nobody
-// has touched it for kStaleLockSecs, far longer than any write lasts.
+// The lock is a folder "<file>.~lock" holding one empty file whose name is
+// its holder's mark ("<machine>-<process>-<random>"). Making a folder is
+// atomic on the file server through every client, where creating a file
+// with O_EXCL is not (a FUSE client may look first and create after). A
+// copy holds the lock when, after making the folder and its mark, the folder
+// holds its mark and nothing else; it still holds it while its mark is there.
+//
+// A lock whose holder ended without removing it (a crash) is taken over: at
+// once when the holder was a process of this computer that is gone; else
+// when this copy has watched it unchanged for kStaleLockMs of its own
+// monotonic clock (the lock's time stamps come from another computer's clock
+// or the server's, and are never compared with this one's); a lock folder
+// without a mark (its maker ended between the two steps) after
+// kEmptyLockMs. A holder renews its mark while it works. Taking over moves
+// the folder aside and removes the temporary file the holder writes its new
+// version into, whose name the mark gives: a holder that stalled and wakes
+// can then never rename a stale version over a newer one. ARCHITECTURE.md
+// argues the protocol.
 
 #include "store/file_access.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <sys/stat.h>
-
-inline constexpr qint64 kStaleLockSecs = 120;
+inline constexpr qint64 kStaleLockMs = 120'000;
+inline constexpr qint64 kEmptyLockMs = 3'000;
+// How long a writer waits for a lock another copy holds before it says
+// "in use": far longer than a write of a full list over a slow share.
+inline constexpr qint64 kWaitForLockMs = 4'000;
+// A holder renews its mark when this long has passed since it last did.
+inline constexpr qint64 kRenewLockMs = 30'000;
 
 class WriterLock {
 public:
-    // Takes the lock of the file at `path`. Held by someone else: failed()
-    // is PermissionDenied (in use), as a file lock would be.
+    // Takes the lock of the file at `path`, waiting up to kWaitForLockMs.
+    // Held by someone else: failed() is PermissionDenied (in use), as a file
+    // lock would be.
     explicit WriterLock(const QString& path);
     ~WriterLock();
     WriterLock(const WriterLock&) = delete;
@@ -30,14 +48,33 @@ public:
 
     bool held() const { return held_; }
     const FileStatus& failure() const { return failure_; }
-    // Whether the lock file is still this one (no one took it over meanwhile);
-    // checked just before the write becomes visible.
+    // The temporary file this holder writes the new version into (a takeover
+    // removes it).
+    const QString& temporaryPath() const { return temporary_; }
+    // Whether the lock is still this one's: its mark still in the lock folder.
+    // Checked just before the new version is renamed into place.
     bool stillHeld() const;
+    // Renews the mark when kRenewLockMs have passed, so that others watching
+    // see the holder at work. False when the lock was lost meanwhile.
+    bool renewIfDue();
+
+    // The temporary file the holder named by `mark` writes into, beside `path`.
+    static QString temporaryFor(const QString& path, const QString& mark);
+    // The lock folder's name for the file at `path`.
+    static QString lockPathFor(const QString& path) { return path + QStringLiteral(".~lock"); }
 
 private:
+    enum class Seen { Gone, Held, Abandoned, Failed };
+    Seen inspect(const QString& path);
+    bool takeOver(const QString& path, const QByteArray& judged, const QStringList& marks, bool isFolder);
+    bool makeMark();
+
     QString lockPath_;
-    QByteArray mark_;   // what this holder wrote into the lock file
-    struct stat mine_ { };   // the lock file made: still it, unless taken over
+    QString mark_;   // the name of this holder's mark in the lock folder
+    QString base_;   // the mark without its renewal count
+    int renewals_ = 0;
+    qint64 renewedAtMs_ = 0;
+    QString temporary_;
     bool held_ = false;
     FileStatus failure_;
 };

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
-#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,7 +19,6 @@
 #include <random>
 #include <set>
 #include <thread>
-#include <utime.h>
 
 namespace {
 
@@ -98,6 +96,7 @@ struct Copy {
     bool crashing = false;
     enum class State { Idle, AtCall, Running } state = State::Idle;
     std::function<void()> next;
+    qint64 clockMs = 0;   // this copy's monotonic clock
     bool exit = false;
     std::thread thread;
 };
@@ -203,6 +202,7 @@ private:
     void threadMain(Copy& c)
     {
         setThreadWriterTag(c.tag);
+        setThreadFileClock({[&c] { return c.clockMs; }, [&c](qint64 ms) { c.clockMs += ms; }});
         setFileCallHook([this, &c](FileCall call, const QByteArray& path) {
             if (c.crashing)
                 return CallAnswer::Fail;
@@ -245,9 +245,10 @@ private:
     }
 
     // A copy that crashed is gone: what it held in memory with it. Its lock
-    // files, left on the share, are what another computer's crash leaves:
-    // taken over once they are old enough, which here they are at once (also
-    // one it made but had not yet written its name into).
+    // folders, left on the share, are what another computer's crash leaves:
+    // taken over once a copy has watched one unchanged for two minutes of its
+    // own clock (a copy's clock runs as its waits move it on), or within
+    // seconds when no mark was put in yet.
     void ended(Copy& c)
     {
         runAlone(c, [&c] {
@@ -255,13 +256,6 @@ private:
             c.up = false;
             c.crashing = false;
         });
-        for (const QString& dir : {dataDir_, c.programDir + QLatin1Char('/')})
-            for (const QString& lock : QDir(dir).entryList({QStringLiteral("*.~lock")}, QDir::Files | QDir::Hidden))
-                if (const QByteArray holder = readBytes(dir + lock);
-                    holder.isEmpty() || holder.startsWith(c.tag.toUtf8())) {
-                    const utimbuf old{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
-                    ::utime(QFile::encodeName(dir + lock).constData(), &old);
-                }
     }
 
     void start(Copy& c)

@@ -19,16 +19,16 @@ namespace {
 
 struct CrashFixture : PresenterFixture {
     // This test's process stands for the program that crashed, and lives on:
-    // the lock files it held are what a process that ended leaves, and go as
-    // the next start would take them over (one stopped before its holder's
-    // name was in it waits out its age, which a test does not).
+    // the lock folders it held are what a process that ended leaves, and go
+    // as the next start would take them over (one stopped before its
+    // holder's mark was in it waits out a few seconds, which a test does not).
     void endProcess()
     {
         for (const QString& dir : {dataDir, programDir + '/'})
-            for (const QString& lock : QDir(dir).entryList({"*.~lock"}, QDir::Files | QDir::Hidden)) {
-                const QByteArray holder = readBytes(dir + lock);
-                if (holder.isEmpty() || holder.startsWith(writerTag().toUtf8() + ' '))
-                    QFile::remove(dir + lock);
+            for (const QString& lock : QDir(dir).entryList({"*.~lock"}, QDir::Dirs | QDir::Hidden)) {
+                const QStringList marks = QDir(dir + lock).entryList(QDir::Files | QDir::Hidden);
+                if (marks.isEmpty() || marks.front().startsWith(writerTag() + '-'))
+                    QDir(dir + lock).removeRecursively();
             }
     }
 

@@ -1,3 +1,4 @@
+#include "common/file_calls_watch.h"
 #include "common/held_lock.h"
 #include "common/test_main.h"
 #include "main_form_fixture.h"
@@ -5,25 +6,45 @@
 class TestShutdown : public QObject {
     Q_OBJECT
 private slots:
-    // A colleague viewing the own list holds it for reading: the write waits for
-    // the user's OK and then goes through.
+    // A colleague's program writing the own list in place holds it locked:
+    // the quit's write of a sorted list waits for the user's OK and then goes
+    // through.
     void ownListInUseIsRetried()
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        // Written by hand with bare LF line ends: the program's save writes CR LF.
-        const QByteArray lf = crlfLines({sjis(QStringLiteral("@ぽるか")), "2026/12/01", "2026/12/11", "10:00", "a",
-                                         sjis(QStringLiteral("山田")), " 0 ", " 9999 ", " 0 ", "", "", ""})
-                                  .replace("\r\n", "\n");
-        writeBytes(f.dataDir + "todo.dat", lf);
+        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+                              {todo("2026/12/11", "10:00", QStringLiteral("後"), QStringLiteral("山田")),
+                               todo("2026/12/01", "10:00", QStringLiteral("先"), QStringLiteral("山田"))});
         QVERIFY(f.start());
-        HeldLock lock(f.dataDir + "todo.dat", QStringLiteral("ofd-read"));
+        f.form->Command6_Click();
+        HeldLock lock(f.dataDir + "todo.dat", QStringLiteral("ofd-write"));
         QVERIFY(lock.isHeld());
         f.ui.onMessage = [&](const RecordedMessage&) { lock.release(); };
         QVERIFY(f.form->cmd_syuryo_Click());
         QCOMPARE(f.ui.messageTexts(),
                  QStringList{QStringLiteral("ただいま別のユーザがファイルを使用中です。\nもう一度実行して下さい。")});
-        QCOMPARE(readBytes(f.dataDir + "todo.dat"), QByteArray(lf).replace("\n", "\r\n"));
+        QVERIFY(readBytes(f.dataDir + "todo.dat").indexOf(sjis(QStringLiteral("先"))) <
+                readBytes(f.dataDir + "todo.dat").indexOf(sjis(QStringLiteral("後"))));
+    }
+
+    // Nothing changed: the quit leaves both lists as they are, byte for byte
+    // (even line ends another program wrote), and makes no lock.
+    void unchangedListsAreNotWritten()
+    {
+        MainFormFixture f;
+        f.writeSettingsFile();
+        const QByteArray lf = crlfLines({sjis(QStringLiteral("@ぽるか")), "2026/12/01", "2026/12/11", "10:00", "a",
+                                         sjis(QStringLiteral("山田")), " 0 ", " 9999 ", " 0 ", "", "", ""})
+                                  .replace("\r\n", "\n");
+        writeBytes(f.dataDir + "todo.dat", lf);
+        QVERIFY(f.start());
+        const QByteArray schedule = readBytes(f.dataDir + "SCHE.DAT");
+        const FileCallsWatch watch;
+        QVERIFY(f.form->cmd_syuryo_Click());
+        QCOMPARE(watch.callsIn(QFile::encodeName(f.dataDir)), 0);
+        QCOMPARE(readBytes(f.dataDir + "todo.dat"), lf);
+        QCOMPARE(readBytes(f.dataDir + "SCHE.DAT"), schedule);
     }
 
     // A colleague's program holds the list for good: the user stops waiting,
@@ -36,6 +57,7 @@ private slots:
                               {todo("2026/12/11", "10:00", QStringLiteral("a"), QStringLiteral("山田"))});
         QVERIFY(f.start());
         f.form->show();
+        f.form->Command6_Click();
         const QByteArray before = readBytes(f.dataDir + "todo.dat");
         HeldLock lock(f.dataDir + "todo.dat", QStringLiteral("ofd-write"));
         QVERIFY(lock.isHeld());
@@ -51,13 +73,14 @@ private slots:
         QVERIFY(f.form->cmd_syuryo_Click());
     }
 
-    // The own data folder vanished: the user may give up, and then the window
-    // stays open with everything still in memory.
+    // The own data folder vanished with a sorted list to write: the user may
+    // give up, and then the window stays open with everything still in memory.
     void givingUpKeepsTheWindowOpen()
     {
         MainFormFixture f;
         f.writeSettingsFile();
         QVERIFY(f.start());
+        f.form->Command6_Click();
         QVERIFY(QDir(f.dataDir).removeRecursively());
         f.ui.answer(MsgAnswer::Cancel);
         QVERIFY(!f.form->cmd_syuryo_Click());
@@ -75,6 +98,7 @@ private slots:
         f.writeList<TodoItem>(QStringLiteral("todo.dat"),
                               {todo("2026/12/11", "10:00", QStringLiteral("残す"), QStringLiteral("山田"))});
         QVERIFY(f.start());
+        f.form->Command6_Click();
         QVERIFY(QDir(f.dataDir).removeRecursively());
         const QString newDir = f.root.filePath(QStringLiteral("moved"));
         QVERIFY(QDir().mkpath(newDir));

@@ -114,11 +114,19 @@ private slots:
         });
         f.ui.giveUpAll = true;
         {
-            // Past the three backups and the record (six calls each) and the
-            // first original: todo.dat converted, sche.dat not yet.
-            FileCallsWatch crash(32);
+            // Stopped right after the first original is in place: todo.dat
+            // converted, sche.dat not yet.
+            bool todoConverted = false, stopped = false;
+            setFileCallHook([&](FileCall call, const QByteArray& path) {
+                stopped = stopped || (todoConverted && isDurable(call));
+                todoConverted = todoConverted || (call == FileCall::Rename && path.endsWith("/todo.dat"));
+                if (stopped)
+                    return CallAnswer::Fail;
+                return call == FileCall::Sync ? CallAnswer::Skip : CallAnswer::Make;
+            });
             f.start();
-            QVERIFY(crash.stopped());
+            setFileCallHook({});
+            QVERIFY(stopped);
         }
         QVERIFY(QFileInfo::exists(f.programDir + "/poruka.cnv"));
         QVERIFY(readBytes(f.dataDir + "todo.dat").contains("1999/12/01"));

@@ -65,6 +65,19 @@ namespace {
 
 QString dirOf(const QTemporaryDir& d) { return d.path() + QLatin1Char('/'); }
 
+// The two ways a file gets new content: a plain write (memos, settings) and
+// a list's rewrite under its writer lock.
+enum class Writer { Plain, List };
+constexpr Writer kWriters[] = {Writer::Plain, Writer::List};
+
+FileStatus writeWith(Writer w, const QString& path, const QByteArray& bytes)
+{
+    if (w == Writer::Plain)
+        return writeFile(path, bytes);
+    Fingerprint none;
+    return rewriteChecked(path, none, [&](const auto&) { return bytes; });
+}
+
 QStringList entries(const QString& dir)
 {
     QStringList l = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -102,8 +115,6 @@ private slots:
     void folderReachedThroughALink();
     void relativePathsAreNeverUsed();
     void leftoverTemporariesRemoved();
-    void writerLock_data();
-    void writerLock();
     void reasonsInJapanese_data();
     void reasonsInJapanese();
 };
@@ -147,7 +158,7 @@ void TestFileAccess::saveThroughOtherCase()
     writeBytes(dirOf(dir) + "todo.dat", "old\r\n");
 
     const QString path = ::resolvePath(dirOf(dir), QStringLiteral("TODO.DAT"));
-    QVERIFY(writeFile(path, "new\r\n", Locking::Exclusive).ok());
+    QVERIFY(writeWith(Writer::List, path, "new\r\n").ok());
     QCOMPARE(entries(dir.path()), QStringList{"todo.dat"});
     QCOMPARE(readBytes(dirOf(dir) + "todo.dat"), QByteArray("new\r\n"));
     const ReadResult r = readFile(::resolvePath(dirOf(dir), QStringLiteral("Todo.Dat")), Locking::Exclusive);
@@ -262,8 +273,8 @@ void TestFileAccess::writeFailures()
     writeBytes(dirOf(dir) + "plain", "x");
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     const QStringList before = entries(dir.path());
-    for (Locking l : {Locking::None, Locking::Exclusive}) {
-        const FileStatus s = writeFile(dirOf(dir) + relative, "data\r\n", l);
+    for (Writer w : kWriters) {
+        const FileStatus s = writeWith(w, dirOf(dir) + relative, "data\r\n");
         QVERIFY2(errors.contains(int(s.error)), qPrintable(QString::number(int(s.error))));
         // Nothing created, no temporary file left, the file in the way untouched.
         QCOMPARE(entries(dir.path()), before);
@@ -293,8 +304,8 @@ void TestFileAccess::writeIntoReadOnlyFolder()
         QSKIP("running as root and no /sys: no folder here refuses a write");
 
     for (const QString& folder : folders) {
-        for (Locking l : {Locking::None, Locking::Exclusive}) {
-            const FileStatus s = writeFile(folder + "todo.dat", "new\r\n", l);
+        for (Writer w : kWriters) {
+            const FileStatus s = writeWith(w, folder + "todo.dat", "new\r\n");
             QVERIFY2(s.error == FileError::Other, qPrintable(folder + QString::number(int(s.error))));
         }
     }
@@ -309,9 +320,9 @@ void TestFileAccess::writeReplacesAndKeepsMode()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dirOf(dir) + "sche.dat";
-    for (Locking l : {Locking::None, Locking::Exclusive}) {
+    for (Writer w : kWriters) {
         writeBytes(path, "a much longer old content\r\n");
-        QVERIFY(writeFile(path, "short\r\n", l).ok());
+        QVERIFY(writeWith(w, path, "short\r\n").ok());
         QCOMPARE(readBytes(path), QByteArray("short\r\n"));
         QCOMPARE(entries(dir.path()), QStringList{"sche.dat"});
     }
@@ -319,21 +330,29 @@ void TestFileAccess::writeReplacesAndKeepsMode()
     const auto mode =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     QVERIFY(QFile::setPermissions(path, mode));
-    QVERIFY(writeFile(path, "again\r\n", Locking::Exclusive).ok());
     const int ownerGroupOther = 0x7077;
-    QCOMPARE(int(QFile::permissions(path)) & ownerGroupOther, int(mode));
+    for (Writer w : kWriters) {
+        QVERIFY(writeWith(w, path, "again\r\n").ok());
+        QCOMPARE(int(QFile::permissions(path)) & ownerGroupOther, int(mode));
+    }
 
     // A write creates a missing file.
-    QVERIFY(QFile::remove(path));
-    QVERIFY(writeFile(path, "", Locking::Exclusive).ok());
-    QVERIFY(QFileInfo(path).isFile());
-    QCOMPARE(QFileInfo(path).size(), 0);
+    for (Writer w : kWriters) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(writeWith(w, path, "").ok());
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
 }
 
+// Another program using a list in place: one writing it holds a write lock,
+// and the list is neither read nor rewritten meanwhile; one reading it keeps
+// nobody from reading it too, nor a writer from replacing it (the reader
+// keeps the version it opened).
 void TestFileAccess::locks_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("readAllowed");
+    QTest::addColumn<bool>("allowed");
 
     QTest::newRow("other program writing (OFD lock)") << "ofd-write" << false;
     QTest::newRow("other program reading (OFD lock)") << "ofd-read" << true;
@@ -344,7 +363,7 @@ void TestFileAccess::locks_data()
 void TestFileAccess::locks()
 {
     QFETCH(QString, mode);
-    QFETCH(bool, readAllowed);
+    QFETCH(bool, allowed);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -356,25 +375,26 @@ void TestFileAccess::locks()
     QVERIFY(holder.isHeld());
 
     const ReadResult r = readFile(path, Locking::Exclusive);
-    if (readAllowed) {
+    const FileStatus w = writeWith(Writer::List, path, "new content\r\n");
+    if (allowed) {
         QVERIFY(r.ok());
         QCOMPARE(r.bytes, old);
+        QVERIFY(w.ok());
+        QCOMPARE(readBytes(path), QByteArray("new content\r\n"));
     } else {
         QCOMPARE(r.status.error, FileError::PermissionDenied);
         QVERIFY(r.bytes.isEmpty());
+        QCOMPARE(w.error, FileError::PermissionDenied);
+        QCOMPARE(w.path, path);
+        QCOMPARE(readBytes(path), old);
     }
-
-    const FileStatus w = writeFile(path, "new content\r\n", Locking::Exclusive);
-    QCOMPARE(w.error, FileError::PermissionDenied);
-    QCOMPARE(w.path, path);
-    QCOMPARE(readBytes(path), old);
     QCOMPARE(entries(dir.path()), QStringList{"todo.dat"});
 
     QVERIFY(holder.release());
-    QVERIFY(writeFile(path, "new content\r\n", Locking::Exclusive).ok());
+    QVERIFY(writeWith(Writer::List, path, "newer content\r\n").ok());
     const ReadResult after = readFile(path, Locking::Exclusive);
     QVERIFY(after.ok());
-    QCOMPARE(after.bytes, QByteArray("new content\r\n"));
+    QCOMPARE(after.bytes, QByteArray("newer content\r\n"));
     QCOMPARE(entries(dir.path()), QStringList{"todo.dat"});
 }
 
@@ -395,8 +415,8 @@ void TestFileAccess::unlockedReadIgnoresLocks()
 }
 
 // The owner's program renamed a new list over the old one between the reader's
-// open and its lock: the reader must read the list the path names now, not the
-// old file it happened to open.
+// open and its lock: the reader reads the whole version it opened, and its
+// fingerprint tells the next look that the list has changed since.
 void TestFileAccess::readerOpensAgainAfterARename()
 {
     QTemporaryDir dir;
@@ -410,16 +430,19 @@ void TestFileAccess::readerOpensAgainAfterARename()
                 0);
         ++renames;
     };
-    const ReadResult r = readFile(path, Locking::Exclusive);
+    ReadResult r = readFile(path, Locking::Exclusive);
     beforeNextReadLock = {};
     QCOMPARE(renames, 1);
     QVERIFY(r.ok());
-    QCOMPARE(r.bytes, QByteArray("new\r\n"));
+    QCOMPARE(r.bytes, QByteArray("old\r\n"));
+    QVERIFY(!isUnchanged(path, r.fingerprint));
+    QCOMPARE(readFile(path, Locking::Exclusive).bytes, QByteArray("new\r\n"));
 }
 
-// The same for a writer: another copy renames its new version over the list
-// between this writer's open and its lock. The writer locks that new version
-// and, seeing it is not the one it last read, takes it in before it writes.
+// The same for a writer: a program that does not know the writer lock renames
+// its new version over the list between this writer's open and its lock. The
+// writer sees that what it read is not the file at the path, reads again and,
+// seeing it is not the version it last read, takes it in before it writes.
 void TestFileAccess::writerOpensAgainAfterARename()
 {
     QTemporaryDir dir;
@@ -457,7 +480,8 @@ void TestFileAccess::writeThroughASymbolicLink()
     const QString link = dirOf(dir) + "todo.dat";
     writeBytes(target, "old\r\n");
     QVERIFY(QFile::link(target, link));
-    QVERIFY(writeFile(link, "new\r\n", Locking::Exclusive).ok());
+    for (Writer w : kWriters)
+        QVERIFY(writeWith(w, link, "new\r\n").ok());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("new\r\n"));
     QCOMPARE(entries(dir.path()), (QStringList{"real.dat", "todo.dat"}));
@@ -545,11 +569,13 @@ void TestFileAccess::linksAndSpecialFiles()
         writeBytes(end, "old\r\n");
 
     const ReadResult read = readFile(list, Locking::Exclusive);
-    const FileStatus written = writeFile(list, "new\r\n", Locking::Exclusive);
+    const FileStatus rewritten = writeWith(Writer::List, list, "list\r\n");
+    const FileStatus written = writeWith(Writer::Plain, list, "new\r\n");
     const FileStatus appended = appendToFile(list, "more\r\n");
     if (allowed) {
         QVERIFY(read.ok());
         QCOMPARE(read.bytes, QByteArray("old\r\n"));
+        QVERIFY(rewritten.ok());
         QVERIFY(written.ok());
         QVERIFY(appended.ok());
         QCOMPARE(readBytes(end), QByteArray("new\r\nmore\r\n"));
@@ -558,7 +584,7 @@ void TestFileAccess::linksAndSpecialFiles()
             QVERIFY(QFileInfo(data + "l2").isSymLink());
         return;
     }
-    for (const FileStatus& s : {read.status, written, appended}) {
+    for (const FileStatus& s : {read.status, rewritten, written, appended}) {
         QCOMPARE(int(s.error), int(FileError::Other));
         QCOMPARE(int(s.refusal), refusal);
         QCOMPARE(s.path, list);
@@ -582,7 +608,7 @@ void TestFileAccess::folderReachedThroughALink()
     QVERIFY(QFile::link("real.dat", root.path() + "/real/todo.dat"));
     const QString list = root.path() + "/data/todo.dat";
     QVERIFY(readFile(list, Locking::Exclusive).ok());
-    QVERIFY(writeFile(list, "new\r\n", Locking::Exclusive).ok());
+    QVERIFY(writeWith(Writer::List, list, "new\r\n").ok());
     QCOMPARE(readBytes(root.path() + "/real/real.dat"), QByteArray("new\r\n"));
 }
 
@@ -598,7 +624,8 @@ void TestFileAccess::relativePathsAreNeverUsed()
     writeBytes(cwd.path() + "/todo.dat", "here\r\n");
     for (const QString& path : {QStringLiteral("todo.dat"), QStringLiteral("new.dat"), QStringLiteral("")}) {
         QCOMPARE(int(readFile(path, Locking::Exclusive).status.error), int(FileError::PathNotFound));
-        QCOMPARE(int(writeFile(path, "x", Locking::Exclusive).error), int(FileError::PathNotFound));
+        for (Writer w : kWriters)
+            QCOMPARE(int(writeWith(w, path, "x").error), int(FileError::PathNotFound));
         QCOMPARE(int(appendToFile(path, "x").error), int(FileError::PathNotFound));
         QCOMPARE(int(removeFile(path).error), int(FileError::PathNotFound));
     }
@@ -607,9 +634,10 @@ void TestFileAccess::relativePathsAreNeverUsed()
 }
 
 // What a kill during a save leaves beside a file goes at the next start, but
-// only what is provably abandoned: a temporary of a process of this computer
-// that has ended, or one of another computer (or of an earlier version) that
-// nobody has touched for an hour. A write going on now keeps its temporary,
+// only what is provably abandoned: a temporary, or a lock moved aside by a
+// takeover, of a process of this computer that has ended, or one of another
+// computer (or of an earlier version) that nobody has touched for an hour;
+// and any claim of a memo number. A write going on now keeps its temporary,
 // also on a folder another computer writes through a mount where locks do not
 // reach.
 void TestFileAccess::leftoverTemporariesRemoved()
@@ -626,7 +654,9 @@ void TestFileAccess::leftoverTemporariesRemoved()
     const QString otherTag = QStringLiteral("0123456789ab-4242");
     const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
 
-    const QStringList gone{"todo.dat.~tmp-" + deadTag + "-Ab12Cd", "TODO.DAT.~tmp-" + deadTag + "-zzzzzz"};
+    const QStringList gone{"todo.dat.~tmp-" + deadTag + "-Ab12Cd", "TODO.DAT.~tmp-" + deadTag + "-zzzzzz",
+                           "todo.dat.~lock.~stale-" + deadTag + "-0123456789ab", "todo.dat.~lock.~stale-" + deadTag,
+                           "~0000042.txt.~claim"};
     const QStringList goneOld{"SCHE.DAT.~tmp000000", "todo.dat.~tmp-" + otherTag + "-Q1w2E3"};
     const QStringList kept{"todo.dat",
                            "todo.dat.~tmp-" + liveTag + "-LIVE01",
@@ -634,75 +664,32 @@ void TestFileAccess::leftoverTemporariesRemoved()
                            "SCHE.DAT.~tmpNOW456",
                            "todo.dat.~tmpAb12",
                            "other.dat.~tmp-" + deadTag + "-Ab12Cd",
+                           "todo.dat.~lock.~stale-" + liveTag + "-0123456789ab",
+                           "other.dat.~claim",
                            "sche.dat.bak"};
     for (const QString& name : gone + goneOld + kept)
         writeBytes(d + name, "x");
+    // A lock folder moved aside keeps the mark it held; a claim is an empty folder.
+    for (const QString& folder : {gone[2], kept[kept.size() - 3]}) {
+        QVERIFY(QFile::remove(d + folder) && QDir(d).mkpath(folder));
+        writeBytes(d + folder + "/" + liveTag + "-0123456789ab", {});
+    }
+    QVERIFY(QFile::remove(d + gone[4]) && QDir(d).mkdir(gone[4]));
     for (const QString& name : goneOld) {
         QFile f(d + name);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
     }
     const auto lists = [](const QString& name) {
-        return name.compare("todo.dat", Qt::CaseInsensitive) == 0 || name.compare("SCHE.DAT", Qt::CaseInsensitive) == 0;
+        return name.compare("todo.dat", Qt::CaseInsensitive) == 0 ||
+            name.compare("SCHE.DAT", Qt::CaseInsensitive) == 0 || name == "~0000042.txt";
     };
-    QCOMPARE(removeLeftoverTemporaries(d, lists), gone.size() + goneOld.size());
+    QList<QByteArray> listed;
+    QCOMPARE(removeLeftoverTemporaries(d, lists, &listed), gone.size() + goneOld.size());
+    QCOMPARE(listed.size(), gone.size() + goneOld.size() + kept.size());
     QStringList expected = kept;
     expected.sort();
     QCOMPARE(entries(dir.path()), expected);
-}
-
-// One writer at a time through a lock file beside the list, also where file
-// locks do not reach: held, it says "in use"; left behind by a holder that
-// ended it is taken over (at once for a process of this computer, after an
-// age for another computer's); gone with its holder.
-void TestFileAccess::writerLock_data()
-{
-    QTest::addColumn<QByteArray>("holder");   // "dead", "live" or a lock file's content
-    QTest::addColumn<int>("ageSecs");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("a process of this computer that ended") << QByteArray("dead") << 0 << true;
-    QTest::newRow("a process of this computer at work") << QByteArray("live") << 0 << false;
-    QTest::newRow("another computer, just now") << QByteArray("0123456789ab-42 other 1\n") << 5 << false;
-    QTest::newRow("another computer, long ago") << QByteArray("0123456789ab-42 other 1\n") << 600 << true;
-    QTest::newRow("no holder written, just now") << QByteArray() << 5 << false;
-    QTest::newRow("no holder written, long ago") << QByteArray() << 600 << true;
-}
-
-void TestFileAccess::writerLock()
-{
-    QFETCH(QByteArray, holder);
-    QFETCH(int, ageSecs);
-    QFETCH(bool, taken);
-    QTemporaryDir dir;
-    const QString list = dirOf(dir) + "todo.dat";
-    writeBytes(list, "x\r\n");
-    QProcess ended;
-    ended.start(QStringLiteral("true"));
-    QVERIFY(ended.waitForFinished(10000));
-    const QByteArray machine = writerTag().section('-', 0, 0).toUtf8();
-    if (holder == "dead")
-        holder = machine + '-' + QByteArray::number(ended.processId()) + " here 1\n";
-    else if (holder == "live")
-        holder = writerTag().toUtf8() + " here 1\n";
-    writeBytes(list + ".~lock", holder);
-    QFile f(list + ".~lock");
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
-    f.close();
-
-    {
-        const WriterLock lock(list);
-        QCOMPARE(lock.held(), taken);
-        if (!taken)
-            QCOMPARE(lock.failure().error, FileError::PermissionDenied);
-        else
-            QVERIFY(readBytes(list + ".~lock").startsWith(writerTag().toUtf8()));
-        Fingerprint seen;
-        const FileStatus s = rewriteChecked(list, seen, [](const auto&) { return QByteArray("y\r\n"); });
-        QCOMPARE(s.error, FileError::PermissionDenied);   // held: by this one or the other
-    }
-    QCOMPARE(QFileInfo::exists(list + ".~lock"), !taken);
-    QVERIFY(QDir(dirOf(dir)).entryList({"*stale*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestFileAccess::reasonsInJapanese_data()

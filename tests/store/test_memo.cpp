@@ -25,6 +25,7 @@ private slots:
     void writeAndRead();
     void allocate_data();
     void allocate();
+    void allocatePassesOverOtherLetters();
     void allocateAtTheTop();
     void memoNumber_data();
     void memoNumber();
@@ -159,6 +160,24 @@ void TestMemo::allocate()
         releaseMemoNo(own, existing.first());
         QVERIFY(QFileInfo::exists(memoPath(own, existing.first())));
     }
+}
+
+// A memo file copied in from elsewhere under other letters ("~0000001.TXT")
+// is not seen by a claim on a file system that tells case apart: the one
+// listing of the folder names it, and its number is passed over.
+void TestMemo::allocatePassesOverOtherLetters()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString own = dir.path() + '/';
+    for (const char* name : {"~0000001.TXT", "~0000002.Txt", "~0000004.txt", "~000005.TXT", "~00000x6.TXT", "a.TXT"})
+        writeBytes(own + QLatin1String(name), "old\r\n");
+    const QSet<int> other = memoNumbersInOtherCase(folderEntries(own));
+    QCOMPARE(other, (QSet<int>{1, 2}));
+    AppSettings s = newSettings(QStringLiteral("自分"), own, {});
+    QCOMPARE(allocateMemoNo(s, own, other), 3);
+    QCOMPARE(allocateMemoNo(s, own, other), 5);
+    QCOMPARE(readBytes(own + "~0000001.TXT"), QByteArray("old\r\n"));
 }
 
 void TestMemo::allocateAtTheTop()
