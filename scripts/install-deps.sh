@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ぽるか needs to build, test and run, if missing.
-# Usage: scripts/install-deps.sh [run|test|bench|package]
+# Usage: scripts/install-deps.sh [run|test|bench|package|soak]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+# A real SMB share on this computer: the server, and two of the clients a
+# Linux desktop reaches an office's shared drive with (tests/smb/).
+smb=(samba smbnetfs gvfs-fuse gvfs-backends dbus-daemon libglib2.0-bin)
 case "${1:-test}" in
   run)   packages+=(fonts-noto-cjk) ;;
-  test)  packages+=(desktop-file-utils appstream clang-format libbenchmark-dev) ;;
+  test)  packages+=(desktop-file-utils appstream clang-format libbenchmark-dev "${smb[@]}") ;;
   package) packages+=(dpkg-dev file) ;;
-  bench) packages+=(libbenchmark-dev) ;;
+  bench) packages+=(libbenchmark-dev "${smb[@]}") ;;
+  soak)  packages+=(bindfs "${smb[@]}") ;;
 esac
 
 missing=()

@@ -42,7 +42,9 @@ void Core::forgetWritten(ListKind kind)
 FileStatus Core::writeOwnList(ListKind kind, bool* merged, bool* keptBoth)
 {
     ListSync& s = sync(kind);
-    const QString path = resolvePath(settings_.ownDirectory(), listFileName(kind));
+    // The file found at the start, while the data folder stays the same.
+    const QString& dir = settings_.ownDirectory();
+    const QString path = isListIn(s.path, dir) ? s.path : resolvePath(dir, listFileName(kind));
     if (s.path != path) {
         // The data folder moved: the list in memory replaces whatever the new
         // folder holds.

@@ -1,5 +1,7 @@
 #include "common/test_main.h"
 
+#include "common/smb_share.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStyleFactory>
@@ -11,6 +13,8 @@ int porukaTestMain(int argc, char** argv, QObject* testObject)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (const int skipped = skipWithoutShare())
+        return skipped;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(testObject, argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "common/test_main.h"
 
+#include "common/smb_share.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -10,6 +12,8 @@ int porukaTestMain(int argc, char** argv, QObject* testObject)
     qputenv("TZ", "Asia/Tokyo");
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QCoreApplication app(argc, argv);
+    if (const int skipped = skipWithoutShare())
+        return skipped;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(testObject, argc, argv);
 }

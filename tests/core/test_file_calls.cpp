@@ -17,8 +17,13 @@
 
 namespace {
 
-constexpr int kReadList = 6;   // open, fstat, lock, the path's stat, read, close
-constexpr int kRewriteList = 20;   // with the writer's lock file and the fingerprint check
+constexpr int kReadList = 5;   // open, fstat, lock, read, close
+// The writer lock (make its folder, put the mark in, close it, list the
+// folder; at the end remove both), the list read under it and the check that
+// it is the one at the path, the new version (create, permissions, write,
+// sync, close, its stat as the server has it after the close), the lock's
+// check, the rename, the folder synced (open, sync, close).
+constexpr int kRewriteList = 24;
 
 struct Folder {
     QTemporaryDir root;
@@ -39,7 +44,8 @@ struct Folder {
         writeBytes(dataDir + QStringLiteral("todo.dat"), serializeList(newListHeader(), todos));
         writeBytes(dataDir + QStringLiteral("SCHE.DAT"), serializeList(newListHeader(), ItemList<ScheduleItem>()));
     }
-    QByteArray data() const { return QFile::encodeName(dataDir); }
+    // The folder itself too (its sync after a rename).
+    QByteArray data() const { return QFile::encodeName(dataDir.chopped(1)); }
     std::unique_ptr<Core> core() const
     {
         auto c = std::make_unique<Core>(programDir);

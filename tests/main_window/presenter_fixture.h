@@ -5,6 +5,7 @@
 // by calling the presenter.
 
 #include "common/fake_ui.h"
+#include "common/smb_share.h"
 #include "common/temp_files.h"
 #include "fake_forms.h"
 #include "main_window/presenter.h"
@@ -19,6 +20,7 @@
 
 struct PresenterFixture {
     QTemporaryDir root;
+    QTemporaryDir dataRoot;   // on the share when the test runs through it
     QString programDir;
     QString dataDir;   // ends with the separator
     QString colleagueDir;   // ends with the separator
@@ -27,13 +29,16 @@ struct PresenterFixture {
     FixedTimeSource time{QDateTime(QDate(2026, 12, 10), QTime(14, 50))};
     std::unique_ptr<Presenter> presenter;
 
-    PresenterFixture()
+    // dataPlace: where the data folders go (a folder on an SMB share; "" a local one).
+    explicit PresenterFixture(const QString& dataPlace = SmbShare::dataPlace())
+        : dataRoot(dataFolderTemplate(dataPlace))
     {
-        for (const char* d : {"prog", "data", "colleague"})
-            QDir(root.path()).mkpath(QLatin1String(d));
+        QDir(root.path()).mkpath(QStringLiteral("prog"));
+        for (const char* d : {"data", "colleague"})
+            QDir(dataRoot.path()).mkpath(QLatin1String(d));
         programDir = root.filePath(QStringLiteral("prog"));
-        dataDir = root.filePath(QStringLiteral("data")) + QLatin1Char('/');
-        colleagueDir = root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
+        dataDir = dataRoot.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        colleagueDir = dataRoot.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
     }
 
     QString settingsPath() const { return programDir + QStringLiteral("/poruka.ini"); }

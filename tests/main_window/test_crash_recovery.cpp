@@ -143,13 +143,19 @@ private slots:
         QTest::addColumn<int>("stopAt");
         QTest::addColumn<int>("restartStopAt");   // a second crash while the start finishes it; 0 none
         const QMap<QString, QString> all = commands();
+        // PORUKA_CRASH_COMMANDS ("a|b|..."): only these commands (a run through a slow share).
+        const QStringList only = QString::fromUtf8(qgetenv("PORUKA_CRASH_COMMANDS")).split('|', Qt::SkipEmptyParts);
+        // PORUKA_CRASH_AGAIN=0: no second crash during the restart.
+        const int again = qEnvironmentVariableIsSet("PORUKA_CRASH_AGAIN") ? qEnvironmentVariableIntValue("PORUKA_CRASH_AGAIN") : 3;
         for (auto it = all.begin(); it != all.end(); ++it) {
+            if (!only.isEmpty() && !only.contains(it.key()))
+                continue;
             const Outline o = outline(it.value());
             QVERIFY2(o.steps > 0, qPrintable(it.key()));
             for (int n = 1; n <= o.steps; ++n) {
                 QTest::addRow("%s, step %d", qPrintable(it.key()), n) << it.key() << n << 0;
                 // Crashed again while the next start finishes the job.
-                for (int m = 1; m <= 3; ++m)
+                for (int m = 1; m <= again; ++m)
                     QTest::addRow("%s, step %d, again at %d", qPrintable(it.key()), n, m) << it.key() << n << m;
             }
         }

@@ -4,6 +4,7 @@
 // memo file belongs to a record. Also: a copy whose lock the other cannot
 // see, and a colleague's list that changes while it is on screen.
 #include "common/held_lock.h"
+#include "common/smb_share.h"
 #include "common/test_main.h"
 #include "copy_commands.h"
 #include "main_form_fixture.h"
@@ -31,6 +32,7 @@ struct TwoCopies {
     std::unique_ptr<HeldLock> holder;
     quint64 markedInode = 0;
     QTemporaryDir root;
+    QTemporaryDir dataRoot{dataFolderTemplate()};
     QString programA, programB, dataDir, colleagueDir;
     FakeUi ui;
     FakeForms forms;
@@ -40,15 +42,26 @@ struct TwoCopies {
 
     TwoCopies()
     {
-        for (const char* d : {"progA", "progB", "data", "colleague"})
+        for (const char* d : {"progA", "progB"})
             QDir(root.path()).mkpath(QLatin1String(d));
+        for (const char* d : {"data", "colleague"})
+            QDir(dataRoot.path()).mkpath(QLatin1String(d));
         programA = root.filePath(QStringLiteral("progA"));
         programB = root.filePath(QStringLiteral("progB"));
-        dataDir = root.filePath(QStringLiteral("data")) + QLatin1Char('/');
-        colleagueDir = root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
+        dataDir = dataRoot.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        colleagueDir = dataRoot.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
+        // On a share, the second copy reaches the folders through an SMB
+        // session of its own, as another computer does.
+        const auto forB = [](const QString& path) {
+            return SmbShare::dataWay().isEmpty()
+                ? path
+                : SmbShare::get().through(path, SmbShare::dataWay() == "b" ? QStringLiteral("a") : QStringLiteral("b"));
+        };
         for (const QString& prog : {programA, programB}) {
-            AppSettings s = newSettings(QStringLiteral("山田"), dataDir, {0, 1500, 1500, 6975, 9450});
-            s.members[1] = {Field(QStringLiteral("鈴木")), Field(colleagueDir)};
+            const bool second = prog == programB;
+            AppSettings s =
+                newSettings(QStringLiteral("山田"), second ? forB(dataDir) : dataDir, {0, 1500, 1500, 6975, 9450});
+            s.members[1] = {Field(QStringLiteral("鈴木")), Field(second ? forB(colleagueDir) : colleagueDir)};
             writeBytes(prog + "/poruka.ini", serializeSettings(s));
         }
         TodoItem c = todo("2026/12/24", "10:00", QStringLiteral("c1"), 5);
