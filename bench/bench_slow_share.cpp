@@ -1,9 +1,14 @@
 // The operations that touch the data folder, as over a slow shared drive:
 // every call of the file layer on the data folder is counted and, at the
 // argument's delay (µs), held up that long before it goes to the disk, as a
-// round trip over a VPN would. Each reports its calls, the fewest it needs
-// (keeping every guarantee: locks, the check that the locked file is the one
-// at the path, the atomic rewrite, the fingerprint check) and their ratio.
+// round trip over a VPN would. With SLOW_SHARE_DATA naming a folder on a
+// real share (tests/smb/smb_fixture.sh, the share through smbnetfs; with
+// SMB_DELAY_MS=5 the fixture passes it through a relay that holds each chunk
+// 5 ms each way) the data folder is made there and the calls take what the
+// share takes (run with --benchmark_filter=/0$). Each reports its calls, the
+// fewest it needs (keeping every guarantee: the writer lock, the check that
+// the version read is the one at the path, the atomic rewrite, the
+// fingerprint of what was written) and their ratio.
 //
 //   StartUp      settings, both 30000-item lists read, the crash leftovers looked for
 //   Look         the periodic look at the files when nothing changed
@@ -17,23 +22,27 @@
 //   MemoPanel    a row with a memo chosen
 //
 // The minimums (calls in the data folder):
-//   read a list: open, fstat, lock, the path's stat (same file?), read, close = 6
-//   rewrite a list: the writer's lock file (create, write, fstat, close,
-//     unlink) 5; the list opened, fstat, locked, the path's stat 4; its bytes
-//     read for the fingerprint 1; the temporary created, written, synced,
-//     closed and renamed 5; the folder opened, synced, closed 3; the list
-//     closed 1; the lock file looked at before the rename 1 = 20
-//   write a memo: created (claimed), closed; temporary created, written,
-//     synced, closed, renamed; folder opened, synced, closed = 10
+//   read a list: open, fstat, lock, read, close = 5
+//   rewrite a list: the writer lock (its folder made, the mark created and
+//     closed, the folder listed; at the end the mark and the folder removed)
+//     6; the list read under it 5 and the path's stat (the version read is
+//     the one there) 1; the temporary created, given the list's permissions,
+//     written, synced, closed and its attributes taken after the close (an
+//     SMB server sets the time then) 6; the mark looked at before the rename
+//     1; the rename 1; the folder opened, synced, closed 3 = 23
+//   write a memo: its number claimed (claim folder made, file created,
+//     closed, claim folder removed) 4; the file looked at (a link?) 1; the
+//     temporary created, given permissions, written, synced, closed, renamed
+//     6; the folder opened, synced, closed 3 = 14
 //   read a memo (to show it, or to keep it for undo): open, fstat, read, close = 4
 //   start-up: both lists read, and the data folder listed once for what a
-//     crash left half written = 13
-//   削除 with a memo: the memo kept for undo 4, the list rewritten 20, the
-//     memo removed 1 = 25
-//   変更 giving a memo: the memo written 10, the list rewritten 20 = 30
-//   転記 with a memo: the colleague's memo read 4, the own one written 10,
-//     the list rewritten 20 = 34
-//   検索: the list read = 6
+//     crash left half written = 11
+//   削除 with a memo: the memo kept for undo 4, the list rewritten 23, the
+//     memo removed 1 = 28
+//   変更 giving a memo: the memo written 14, the list rewritten 23 = 37
+//   転記 with a memo: the colleague's memo read 4, the own one written 14,
+//     the list rewritten 23 = 41
+//   検索: the list read = 5
 #include "bench_support.h"
 #include "quiet_forms.h"
 #include "quiet_ui.h"
@@ -48,6 +57,7 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +67,8 @@ namespace {
 // Counts the calls in `folder` and holds each up `delayUs` microseconds.
 class SlowShare {
 public:
-    SlowShare(const QString& folder, int delayUs) : folder_(QFile::encodeName(folder)), delayUs_(delayUs)
+    // The folder itself counts too (its sync after a rename).
+    SlowShare(const QString& folder, int delayUs) : folder_(QFile::encodeName(folder).chopped(1)), delayUs_(delayUs)
     {
         setFileCallHook([this](FileCall call, const QByteArray& path) {
             if (path.startsWith(folder_)) {
@@ -84,7 +95,7 @@ private:
 };
 
 struct Office {
-    StartupFolders folders;
+    StartupFolders folders{qEnvironmentVariable("SLOW_SHARE_DATA")};
     QString colleagueDir;
     FixedTimeSource time{QDateTime(QDate(2026, 12, 10), QTime(10, 0))};
     QuietUi ui;
@@ -196,19 +207,30 @@ void StartUp(benchmark::State& state)
             state.SkipWithError("start-up failed");
         calls = share.calls();
     }
-    report(state, calls, 2 * 6 + 1);
+    report(state, calls, 2 * 5 + 1);
 }
 
 void Look(benchmark::State& state)
 {
+    // Where a share keeps times in whole seconds (gvfs), the looks of the
+    // first second after a list was read read it again; the ones after, the
+    // ones an idle window makes, are a stat each.
+    bool settled = false;
     measure(
-        state, 2, [](Presenter&) {}, [](Presenter& p) { (void)p.followFiles(); });
+        state, 2,
+        [&settled](Presenter& p) {
+            if (!std::exchange(settled, true)) {
+                QThread::msleep(1200);
+                (void)p.followFiles();
+            }
+        },
+        [](Presenter& p) { (void)p.followFiles(); });
 }
 
 void Register(benchmark::State& state)
 {
     measure(
-        state, 20 + 10, [](Presenter&) {},
+        state, 23 + 14, [](Presenter&) {},
         [&state](Presenter& p) {
             const int before = p.store().scheduleCount();
             (void)p.newItem(QDate(2026, 12, 24), {});
@@ -220,21 +242,21 @@ void Register(benchmark::State& state)
 void Complete(benchmark::State& state)
 {
     measure(
-        state, 20, [](Presenter& p) { (void)p.select(ListChoice::Todo, 20); },
+        state, 23, [](Presenter& p) { (void)p.select(ListChoice::Todo, 20); },
         [](Presenter& p) { (void)p.complete(20); });
 }
 
 void Delete(benchmark::State& state)
 {
     measure(
-        state, 4 + 20 + 1, [](Presenter& p) { (void)p.select(ListChoice::Todo, rowWithMemo(p)); },
+        state, 4 + 23 + 1, [](Presenter& p) { (void)p.select(ListChoice::Todo, rowWithMemo(p)); },
         [](Presenter& p) { (void)p.deleteItem(rowWithMemo(p)); });
 }
 
 void Change(benchmark::State& state)
 {
     measure(
-        state, 10 + 20, [](Presenter& p) { (void)p.select(ListChoice::Schedule, 1); },
+        state, 14 + 23, [](Presenter& p) { (void)p.select(ListChoice::Schedule, 1); },
         [&state](Presenter& p) {
             (void)p.change(1);
             if (memoNumber(p.store().schedules[1].memoNo) == 0)
@@ -245,7 +267,7 @@ void Change(benchmark::State& state)
 void Transcribe(benchmark::State& state)
 {
     measure(
-        state, 4 + 10 + 20,
+        state, 4 + 14 + 23,
         [](Presenter& p) {
             (void)p.showMember(1);
             (void)p.select(ListChoice::Schedule, 1);
@@ -277,13 +299,13 @@ void Search(benchmark::State& state)
         if (dialog.hits().empty())
             state.SkipWithError("nothing found");
     }
-    report(state, calls, 6);
+    report(state, calls, 5);
 }
 
 void ShowColleague(benchmark::State& state)
 {
     measure(
-        state, 2 * 6, [](Presenter& p) { (void)p.showMember(0); }, [](Presenter& p) { (void)p.showMember(1); });
+        state, 2 * 5, [](Presenter& p) { (void)p.showMember(0); }, [](Presenter& p) { (void)p.showMember(1); });
 }
 
 void MemoPanel(benchmark::State& state)
@@ -315,9 +337,6 @@ bool readByHand(const QByteArray& path, int delayUs)
     struct flock lock { };
     lock.l_type = F_RDLCK;
     ::fcntl(fd, F_OFD_SETLK, &lock);
-    delayed(delayUs);
-    struct stat again { };
-    ::stat(path.constData(), &again);
     QByteArray bytes(st.st_size, Qt::Uninitialized);
     delayed(delayUs);
     const bool read = ::pread(fd, bytes.data(), std::size_t(st.st_size), 0) == st.st_size;
@@ -333,67 +352,55 @@ void Floor_ReadTwoLists(benchmark::State& state)
         for (const QString& name : {kTodoFileName, kScheduleFileName})
             if (!readByHand(QFile::encodeName(office.folders.dataDir + name), int(state.range(0))))
                 state.SkipWithError("read failed");
-    report(state, 2 * 6, 2 * 6);
+    report(state, 2 * 5, 2 * 5);
 }
 
-// A list rewritten with the writer's lock file, as cheaply as it can be.
+// A list rewritten under the writer lock, as cheaply as it can be.
 void Floor_RewriteList(benchmark::State& state)
 {
     Office office;
     const int d = int(state.range(0));
     const QByteArray path = QFile::encodeName(office.folders.dataDir + kTodoFileName);
-    const QByteArray lockPath = path + ".~lock", temp = path + ".~tmp", dir = QFile::encodeName(office.folders.dataDir);
+    const QByteArray lockPath = path + ".~lock", mark = lockPath + "/mark", temp = path + ".~tmp",
+                     dir = QFile::encodeName(office.folders.dataDir);
+    const auto call = [d](auto&& f) {
+        delayed(d);
+        return f();
+    };
     for (auto _ : state) {
-        delayed(d);
-        const int lock = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         struct stat st { };
-        delayed(d);
-        (void)!::write(lock, "mark\n", 5);
-        delayed(d);
-        ::fstat(lock, &st);
-        delayed(d);
-        ::close(lock);
-        QByteArray bytes;
-        {
-            delayed(d);
-            const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-            delayed(d);
-            ::fstat(fd, &st);
-            delayed(d);
-            struct flock l { };
-            l.l_type = F_WRLCK;
-            ::fcntl(fd, F_OFD_SETLK, &l);
-            delayed(d);
-            struct stat again { };
-            ::stat(path.constData(), &again);
-            bytes.resize(st.st_size);
-            delayed(d);
-            (void)!::pread(fd, bytes.data(), std::size_t(st.st_size), 0);
-            delayed(d);
-            const int t = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            delayed(d);
-            (void)!::write(t, bytes.constData(), std::size_t(bytes.size()));
-            delayed(d);
-            ::fsync(t);
-            delayed(d);
-            ::stat(lockPath.constData(), &again);
-            delayed(d);
-            ::close(t);
-            delayed(d);
-            ::rename(temp.constData(), path.constData());
-            delayed(d);
-            const int folder = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            delayed(d);
-            ::fsync(folder);
-            delayed(d);
-            ::close(folder);
-            delayed(d);
-            ::close(fd);
-        }
-        delayed(d);
-        ::unlink(lockPath.constData());
+        call([&] { return ::mkdir(lockPath.constData(), 0777); });
+        const int m = call([&] { return ::open(mark.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        call([&] { return ::close(m); });
+        call([&] {
+            DIR* listing = ::opendir(lockPath.constData());
+            while (listing && ::readdir(listing)) { }
+            return listing ? ::closedir(listing) : -1;
+        });
+        const int fd = call([&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC); });
+        call([&] { return ::fstat(fd, &st); });
+        struct flock l { };
+        l.l_type = F_RDLCK;
+        call([&] { return ::fcntl(fd, F_OFD_SETLK, &l); });
+        QByteArray bytes(st.st_size, Qt::Uninitialized);
+        call([&] { return int(::pread(fd, bytes.data(), std::size_t(st.st_size), 0)); });
+        call([&] { return ::close(fd); });
+        call([&] { return ::stat(path.constData(), &st); });
+        const int t = call([&] { return ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+        call([&] { return ::fchmod(t, 0644); });
+        call([&] { return int(::write(t, bytes.constData(), std::size_t(bytes.size()))); });
+        call([&] { return ::fsync(t); });
+        call([&] { return ::close(t); });
+        call([&] { return ::stat(temp.constData(), &st); });
+        call([&] { return ::stat(mark.constData(), &st); });
+        call([&] { return ::rename(temp.constData(), path.constData()); });
+        const int folder = call([&] { return ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        call([&] { return ::fsync(folder); });
+        call([&] { return ::close(folder); });
+        call([&] { return ::unlink(mark.constData()); });
+        call([&] { return ::rmdir(lockPath.constData()); });
     }
-    report(state, 20, 20);
+    report(state, 23, 23);
 }
 
 // At no delay, and at 5 ms a call.

@@ -51,12 +51,13 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         std::abort();
 }
 
-StartupFolders::StartupFolders()
+StartupFolders::StartupFolders(const QString& dataPlace)
+    : dataRoot((dataPlace.isEmpty() ? QDir::tempPath() : dataPlace) + QStringLiteral("/poruka-bench-XXXXXX"))
 {
     QDir(root.path()).mkpath(QStringLiteral("prog"));
-    QDir(root.path()).mkpath(QStringLiteral("data"));
+    QDir(dataRoot.path()).mkpath(QStringLiteral("data"));
     programDir = root.filePath(QStringLiteral("prog"));
-    dataDir = root.filePath(QStringLiteral("data")) + QLatin1Char('/');
+    dataDir = dataRoot.filePath(QStringLiteral("data")) + QLatin1Char('/');
     writeWhole(programDir + QStringLiteral("/poruka.ini"),
                serializeSettings(newSettings(kOwnName, dataDir, {0, 1500, 1500, 6975, 9450})));
 }

@@ -85,10 +85,13 @@ void writeWhole(const QString& path, const QByteArray& bytes);
 // it names, as the window finds them at start-up; putList fills the latter.
 struct StartupFolders {
     QTemporaryDir root;
+    QTemporaryDir dataRoot;
     QString programDir;
     QString dataDir;   // ends with a separator
 
-    StartupFolders();
+    // dataPlace: the folder the data folder is made in (a share); empty: a
+    // temporary folder on this computer.
+    explicit StartupFolders(const QString& dataPlace = {});
     template <class T> void putList(const QString& name, const ItemList<T>& list) const
     {
         writeWhole(dataDir + name, serializeList(newListHeader(), list));

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 smb=(samba smbnetfs gvfs-fuse gvfs-backends dbus-daemon libglib2.0-bin)
 case "${1:-test}" in
   run)   packages+=(fonts-noto-cjk) ;;
-  test)  packages+=(desktop-file-utils appstream clang-format libbenchmark-dev "${smb[@]}") ;;
+  test)  packages+=(desktop-file-utils appstream clang-format libbenchmark-dev ccache "${smb[@]}") ;;
   package) packages+=(dpkg-dev file) ;;
   bench) packages+=(libbenchmark-dev "${smb[@]}") ;;
   soak)  packages+=(bindfs "${smb[@]}") ;;

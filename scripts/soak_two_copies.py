@@ -9,9 +9,12 @@ what the commands that went through must have left: every item there once, in
 its last version; none that was completed or deleted; every memo a record
 names present, and no memo named twice.
 
-Usage: soak_two_copies.py DRIVER SECONDS [--bindfs]
+Usage: soak_two_copies.py DRIVER SECONDS [--bindfs | --smb FIXTURE_DIR]
   --bindfs  the second copy reaches the data folder through a bindfs mount,
             where the first copy's file locks do not reach it.
+  --smb     the data folder is on the SMB share of tests/smb/smb_fixture.sh
+            (started in FIXTURE_DIR), each copy reaching it through an SMB
+            session of its own; the files are checked on the server's disk.
 """
 
 import os
@@ -87,11 +90,21 @@ def read_records(path, width):
 def main():
     driver, seconds = sys.argv[1], float(sys.argv[2])
     bindfs = "--bindfs" in sys.argv
+    smb = sys.argv[sys.argv.index("--smb") + 1] if "--smb" in sys.argv else None
     root = tempfile.mkdtemp(prefix="poruka-soak-")
     data = os.path.join(root, "data")
-    os.makedirs(data)
     other_data = data
     mount = None
+    if smb:
+        with open(os.path.join(smb, "env")) as f:
+            ways = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        name = os.path.basename(root)
+        data = os.path.join(ways["server"], name)
+        copy_data = os.path.join(ways["a"], name)
+        other_data = os.path.join(ways["b"], name)
+    os.makedirs(data)
+    if not smb:
+        copy_data = data
     if bindfs:
         mount = os.path.join(root, "mount")
         os.makedirs(mount)
@@ -99,7 +112,7 @@ def main():
         other_data = mount
     for name in ("A", "B"):
         os.makedirs(os.path.join(root, "prog" + name))
-    copies = [Copy(driver, "A", os.path.join(root, "progA"), data),
+    copies = [Copy(driver, "A", os.path.join(root, "progA"), copy_data),
               Copy(driver, "B", os.path.join(root, "progB"), other_data)]
     rng = random.Random(20261211)
     items = {"A": [], "B": []}
@@ -182,7 +195,8 @@ def main():
                 print("lost", sorted(item.allowed), item.kind, file=sys.stderr)
     memo_faults = sum(1 for users in memos.values() if len(users) > 1)
     memo_faults += sum(1 for n in memos if not os.path.exists(os.path.join(data, f"~{n:07d}.txt")))
-    where = "through a bindfs mount for one copy" if bindfs else "on a local folder"
+    where = ("through a bindfs mount for one copy" if bindfs else
+             "on an SMB share, each copy through its own session" if smb else "on a local folder")
     print(f"{where}: {done} commands done in {seconds:.0f} s, {kills} kills; "
           f"items expected {expected}, lost {lost}, brought back {brought_back}, "
           f"duplicated {duplicated}, memo faults {memo_faults}")

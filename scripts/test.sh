@@ -9,6 +9,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs="$(nproc)"
 
+# A compiler cache outside the clone (ccache's own folder in the home): a
+# second run, or a run from another clone of the same sources, compiles only
+# what changed. Paths are taken relative to the clone, so clones share it.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 if command -v clang++ >/dev/null && echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null; then
   SEED="${SEED:-20261210}" scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
 else
@@ -17,7 +26,7 @@ fi
 
 run_suite() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" -G Ninja -DPORUKA_BUILD_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DPORUKA_BUILD_TESTS=ON "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 }

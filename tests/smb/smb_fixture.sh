@@ -126,14 +126,14 @@ for m in a b; do
   echo "$m=$dir/mnt-$m/$host/data" >> "$dir/env.part"
 done
 
-if [ -z "${SMB_DELAY_MS:-}" ] && command -v dbus-run-session >/dev/null && [ -x /usr/libexec/gvfsd-fuse ] &&
+if command -v dbus-run-session >/dev/null && [ -x /usr/libexec/gvfsd-fuse ] &&
    command -v gio >/dev/null; then
   mkdir -p "$dir/xdg"
   chmod 700 "$dir/xdg"
-  setsid dbus-run-session -- bash "$here/gvfs_session.sh" "$dir/xdg" "$password" </dev/null \
+  setsid dbus-run-session -- bash "$here/gvfs_session.sh" "$dir/xdg" "$password" "$host" </dev/null \
     >"$dir/log/gvfs.out" 2>&1 &
   echo $! > "$dir/gvfs.pid"
-  gvfs="$dir/xdg/gvfs/smb-share:server=127.0.0.1,share=data,user=$user"
+  gvfs="$dir/xdg/gvfs/smb-share:server=$host,share=data,user=$user"
   if wait_for 30 ls "$gvfs"; then
     echo "gvfs=$gvfs" >> "$dir/env.part"
   else
