@@ -2,7 +2,7 @@
 // every call of the file layer on the data folder is counted and, at the
 // argument's delay (µs), held up that long before it goes to the disk, as a
 // round trip over a VPN would. With SLOW_SHARE_DATA naming a folder on a
-// real share (tests/smb/smb_fixture.sh, the share through smbnetfs; with
+// real share (tests/fixtures/shares.sh, the share through smbnetfs; with
 // SMB_DELAY_MS=5 the fixture passes it through a relay that holds each chunk
 // 5 ms each way) the data folder is made there and the calls take what the
 // share takes (run with --benchmark_filter=/0$). Each reports its calls, the

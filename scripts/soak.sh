@@ -4,7 +4,7 @@
 # expected, lost, brought back, duplicated, memo faults. Three times: on a
 # local folder; with the second copy reaching the folder through a bindfs
 # mount (where file locks do not reach from one copy to the other); and on a
-# real SMB share (tests/smb/smb_fixture.sh), each copy through an SMB session
+# real SMB share (tests/fixtures/shares.sh), each copy through an SMB session
 # of its own. A phase that cannot run here says why. Not part of the test run.
 #   scripts/soak.sh [SECONDS]
 set -euo pipefail
@@ -23,10 +23,10 @@ if command -v bindfs >/dev/null; then
 else
   echo "bindfs not available: the run through a mount is left out"
 fi
-share="$PWD/build-test/soak-smb"
-bash tests/smb/smb_fixture.sh up "$share"
+share="$PWD/build-test/soak-shares"
+bash tests/fixtures/shares.sh up "$share"
 if [ -f "$share/env" ]; then
   python3 scripts/soak_two_copies.py "$driver" "$seconds" --smb "$share" || status=1
 fi
-bash tests/smb/smb_fixture.sh down "$share"
+bash tests/fixtures/shares.sh down "$share"
 exit $status

@@ -12,7 +12,7 @@ names present, and no memo named twice.
 Usage: soak_two_copies.py DRIVER SECONDS [--bindfs | --smb FIXTURE_DIR]
   --bindfs  the second copy reaches the data folder through a bindfs mount,
             where the first copy's file locks do not reach it.
-  --smb     the data folder is on the SMB share of tests/smb/smb_fixture.sh
+  --smb     the data folder is on the SMB share of tests/fixtures/shares.sh
             (started in FIXTURE_DIR), each copy reaching it through an SMB
             session of its own; the files are checked on the server's disk.
 """

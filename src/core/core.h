@@ -41,6 +41,13 @@ struct [[nodiscard]] FollowReport {
     bool changed = false;   // the lists in memory changed (records or order)
     bool recordsChanged = false;   // records came or went, not just their order
     bool keptBoth = false;
+    FollowReport& operator+=(const FollowReport& o)
+    {
+        changed = changed || o.changed;
+        recordsChanged = recordsChanged || o.recordsChanged;
+        keptBoth = keptBoth || o.keptBoth;
+        return *this;
+    }
 };
 
 class Core {
@@ -115,11 +122,14 @@ public:
     // Undo and redo of this session's commands: each runs as a command of its
     // own. Changed: another copy (or a command since, on a list not kept in
     // memory) changed what it would take back; it is forgotten, nothing runs.
-    enum class TakeBack { Nothing, Changed, Ran };
+    // Given up: the list's writer lock could not be had and the user gave up
+    // waiting; nothing ran.
+    enum class TakeBack { Nothing, Changed, GivenUp, Ran };
     struct [[nodiscard]] UndoResult {
         TakeBack state = TakeBack::Nothing;
         Command command = Command::None;   // what was taken back or made again
         JobResult job;
+        FollowReport takenIn;   // another copy's changes the check found and took in first
     };
     UndoResult undo(StepRunner& runner);
     UndoResult redo(StepRunner& runner);
@@ -136,6 +146,10 @@ public:
     // quiet: a file that cannot be read now is looked at next time. Then the
     // jobs still waiting are tried once more.
     FollowReport followOwnLists();
+    // Looks at one own list file and takes in what another copy changed;
+    // readAnyway: its bytes tell, not its stat (under its writer lock, where
+    // nothing may be missed).
+    FollowReport takeInFile(ListKind kind, bool readAnyway = false);
 
     // Sorting: the own lists (the order is written with the next save), a
     // colleague's or the archives on display.
@@ -172,6 +186,8 @@ private:
         return !path.isEmpty() && path.startsWith(directory) && !path.mid(directory.size()).contains(QLatin1Char('/'));
     }
     template <class T> ItemList<T>& ownList();
+    // The own list's file: the one found at the start, while the data folder stays.
+    QString ownListPath(ListKind kind);
     QByteArray& ownHeader(ListKind kind) { return kind == ListKind::Todo ? store_.todoHeader : store_.scheduleHeader; }
     template <class F> decltype(auto) withOwnList(ListKind kind, F&& f)
     {

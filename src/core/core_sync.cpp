@@ -39,12 +39,18 @@ void Core::forgetWritten(ListKind kind)
                 step.done = true;
 }
 
+QString Core::ownListPath(ListKind kind)
+{
+    // The file found at the start, while the data folder stays the same.
+    const QString& dir = settings_.ownDirectory();
+    const ListSync& s = sync(kind);
+    return isListIn(s.path, dir) ? s.path : resolvePath(dir, listFileName(kind));
+}
+
 FileStatus Core::writeOwnList(ListKind kind, bool* merged, bool* keptBoth)
 {
     ListSync& s = sync(kind);
-    // The file found at the start, while the data folder stays the same.
-    const QString& dir = settings_.ownDirectory();
-    const QString path = isListIn(s.path, dir) ? s.path : resolvePath(dir, listFileName(kind));
+    const QString path = ownListPath(kind);
     if (s.path != path) {
         // The data folder moved: the list in memory replaces whatever the new
         // folder holds.
@@ -71,36 +77,40 @@ FileStatus Core::writeOwnList(ListKind kind, bool* merged, bool* keptBoth)
     return status;
 }
 
+FollowReport Core::takeInFile(ListKind kind, bool readAnyway)
+{
+    FollowReport report;
+    ListSync& s = sync(kind);
+    const QString path = ownListPath(kind);
+    if (s.path != path || (!readAnyway && isUnchanged(path, s.seen)))
+        return report;
+    const ReadResult r = readFile(path, Locking::Exclusive);
+    if (!r.ok())
+        return report;
+    if (r.fingerprint.hash == s.seen.hash && s.seen.isKnown()) {
+        // Written again with the same bytes (another copy's quit, say): nothing
+        // to take in, and the next look needs only its stat again.
+        s.seen = r.fingerprint;
+        return report;
+    }
+    withOwnList(kind, [&](auto& list) {
+        using T = typename std::remove_reference_t<decltype(list)>::value_type;
+        const std::vector<quint64> before = recordHashes(list);
+        const MergeReport merged = takeIn<T>(kind, r.bytes);
+        const ListChange change = compareHashes(before, recordHashes(list));
+        report.changed = change.order;
+        report.recordsChanged = change.records;
+        report.keptBoth = merged.keptBoth();
+    });
+    s.seen = r.fingerprint;
+    return report;
+}
+
 FollowReport Core::followOwnLists()
 {
     FollowReport report;
-    for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
-        ListSync& s = sync(kind);
-        // The file found at the start, while the data folder stays the same.
-        const QString& dir = settings_.ownDirectory();
-        const QString path = isListIn(s.path, dir) ? s.path : resolvePath(dir, listFileName(kind));
-        if (s.path != path || isUnchanged(path, s.seen))
-            continue;
-        const ReadResult r = readFile(path, Locking::Exclusive);
-        if (!r.ok())
-            continue;
-        if (r.fingerprint.hash == s.seen.hash) {
-            // Written again with the same bytes (another copy's quit, say): nothing
-            // to take in, and the next look needs only its stat again.
-            s.seen = r.fingerprint;
-            continue;
-        }
-        withOwnList(kind, [&](auto& list) {
-            using T = typename std::remove_reference_t<decltype(list)>::value_type;
-            const std::vector<quint64> before = recordHashes(list);
-            const MergeReport merged = takeIn<T>(kind, r.bytes);
-            const ListChange change = compareHashes(before, recordHashes(list));
-            report.changed = report.changed || change.order;
-            report.recordsChanged = report.recordsChanged || change.records;
-            report.keptBoth = report.keptBoth || merged.keptBoth();
-        });
-        s.seen = r.fingerprint;
-    }
+    for (ListKind kind : {ListKind::Todo, ListKind::Schedule})
+        report += takeInFile(kind);
     // Steps given up earlier (a list a colleague's program held) are tried
     // again, quietly: the next look tries once more.
     if (!jobs_.empty()) {

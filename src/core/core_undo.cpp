@@ -3,6 +3,10 @@
 #include "core/core.h"
 
 #include "store/memo.h"
+#include "store/writer_lock.h"
+
+#include <algorithm>
+#include <memory>
 
 DoneCommand Core::recordOf(const Job& job) const
 {
@@ -68,20 +72,45 @@ Core::UndoResult Core::takeBack(Direction direction, StepRunner& runner)
     if (!last)
         return {};
     const Command command = last->job.command;
+    UndoResult result{TakeBack::Ran, command, {}, {}};
+    // What is taken back must still be in the files, not only in memory:
+    // another copy may have changed, deleted or completed the item a moment
+    // ago. Each list it takes records from is locked, read and taken in
+    // first, and stays locked until the command has written it.
+    std::vector<std::unique_ptr<WriterLock>> locks;
+    for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
+        const std::vector<NeededRecord> needed = neededRecords(inverseJob(*last));
+        if (std::none_of(needed.begin(), needed.end(),
+                         [kind](const NeededRecord& r) { return !r.archive && r.list == kind; }))
+            continue;
+        const TrapResult locked = runner.run(
+            [&] {
+                auto lock = std::make_unique<WriterLock>(ownListPath(kind));
+                if (!lock->held())
+                    return lock->failure();
+                locks.push_back(std::move(lock));
+                return FileStatus::success();
+            },
+            Scope::Own, StepKind::Write);
+        if (locked.gaveUp)
+            return {TakeBack::GivenUp, command, {}, result.takenIn};
+        result.takenIn += takeInFile(kind, true);
+    }
     std::vector<int> claimed;   // memo numbers taken for memos coming back
     std::optional<Job> job = takeBackJob(*last, claimed);
     if (!job) {
         for (int n : claimed)
             releaseMemoNo(n);
         undo ? history_.dropUndo() : history_.dropRedo();
-        return {TakeBack::Changed, command, {}};
+        result.state = TakeBack::Changed;
+        return result;
     }
     DoneCommand ran;
-    const JobResult result = execute(std::move(*job), runner, &ran);
-    if (result.begun())
+    result.job = execute(std::move(*job), runner, &ran);
+    if (result.job.begun())
         undo ? history_.undone(std::move(ran)) : history_.redone(std::move(ran));
     else
         for (int n : claimed)
             releaseMemoNo(n);
-    return {TakeBack::Ran, command, result};
+    return result;
 }

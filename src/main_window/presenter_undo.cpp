@@ -59,6 +59,14 @@ Redisplay Presenter::redo()
 Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
 {
     Redisplay d;
+    // Another copy's changes found by the check are on display either way.
+    if (result.takenIn.changed) {
+        d.rows = Redisplay::Rows::Refill;
+        d.headings = Redisplay::Headings::Counts;
+        d.alarm = true;
+    }
+    if (result.takenIn.recordsChanged)
+        d.status = takenInNote(result.takenIn.keptBoth);
     switch (result.state) {
     case Core::TakeBack::Nothing:
         d.status = undo ? QStringLiteral("元に戻せる操作はありません") : QStringLiteral("やり直せる操作はありません");
@@ -68,6 +76,8 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
                  .arg(commandName(result.command),
                       undo ? QStringLiteral("元に戻せませんでした。") : QStringLiteral("やり直せませんでした。")));
         return d;
+    case Core::TakeBack::GivenUp:
+        return d;
     case Core::TakeBack::Ran:
         break;
     }
@@ -76,8 +86,8 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
     d.status = (undo ? QStringLiteral("「%1」を元に戻しました（やり直し: Ctrl+Shift+Z）")
                      : QStringLiteral("「%1」をやり直しました"))
                    .arg(commandName(result.command));
-    if (result.job.merged)
-        d.status += takenInNote(result.job.keptBoth);
+    if (result.job.merged || result.takenIn.recordsChanged)
+        d.status += takenInNote(result.job.keptBoth || result.takenIn.keptBoth);
     // An archive that grew is read again for 完了表示; given up, the view
     // shows what it had.
     if (view_ == View::Completed)

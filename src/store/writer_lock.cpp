@@ -32,6 +32,11 @@ struct Observation {
     qint64 sinceMs = 0;
 };
 thread_local std::map<QString, Observation> watched;
+// The locks this thread holds, by lock path and writer (a test simulates
+// several copies in one thread, each with a writer mark of its own).
+thread_local std::map<QString, WriterLock*> heldHere;
+
+QString heldKey(const QString& lockPath) { return lockPath + QLatin1Char('\n') + writerTag(); }
 
 qint64 unchangedForMs(const QString& lock, const QByteArray& state)
 {
@@ -73,8 +78,12 @@ QString WriterLock::temporaryFor(const QString& path, const QString& mark)
         base.section(QLatin1Char('-'), 2, 2).left(6);
 }
 
-WriterLock::WriterLock(const QString& path) : lockPath_(lockPathFor(path))
+WriterLock::WriterLock(const QString& path) : lockPath_(lockPathFor(path)), heldKey_(heldKey(lockPath_))
 {
+    if (const auto it = heldHere.find(heldKey_); it != heldHere.end()) {
+        owner_ = it->second;
+        return;
+    }
     const quint64 random = QRandomGenerator::global()->generate64() & 0xffffffffffffULL;
     base_ = writerTag() + QLatin1Char('-') + QString::number(random, 16).rightJustified(12, QLatin1Char('0'));
     mark_ = base_;
@@ -87,6 +96,7 @@ WriterLock::WriterLock(const QString& path) : lockPath_(lockPathFor(path))
             if (makeMark()) {
                 held_ = true;
                 renewedAtMs_ = fileClockNowMs();
+                heldHere[heldKey_] = this;
                 return;
             }
             if (!failure_.ok())
@@ -222,6 +232,10 @@ bool WriterLock::takeOver(const QString& path, const QByteArray& judged, const Q
 
 WriterLock::~WriterLock()
 {
+    if (owner_)
+        return;
+    if (const auto it = heldHere.find(heldKey_); it != heldHere.end() && it->second == this)
+        heldHere.erase(it);
     if (!held_)
         return;
     // Taken over meanwhile, the mark is gone and the folder is another's:
@@ -233,12 +247,16 @@ WriterLock::~WriterLock()
 
 bool WriterLock::stillHeld() const
 {
+    if (owner_)
+        return owner_->stillHeld();
     struct stat st { };
     return held_ && fs::stat(local(lockPath_ + QLatin1Char('/') + mark_), st);
 }
 
 bool WriterLock::renewIfDue()
 {
+    if (owner_)
+        return owner_->renewIfDue();
     if (!held_)
         return false;
     if (fileClockNowMs() - renewedAtMs_ < kRenewLockMs)

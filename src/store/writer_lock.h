@@ -40,17 +40,18 @@ class WriterLock {
 public:
     // Takes the lock of the file at `path`, waiting up to kWaitForLockMs.
     // Held by someone else: failed() is PermissionDenied (in use), as a file
-    // lock would be.
+    // lock would be. Held already by this thread (a caller that checks the
+    // file before it writes, under one lock): this one stands for that one.
     explicit WriterLock(const QString& path);
     ~WriterLock();
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
 
-    bool held() const { return held_; }
+    bool held() const { return owner_ ? owner_->held() : held_; }
     const FileStatus& failure() const { return failure_; }
     // The temporary file this holder writes the new version into (a takeover
     // removes it).
-    const QString& temporaryPath() const { return temporary_; }
+    const QString& temporaryPath() const { return owner_ ? owner_->temporaryPath() : temporary_; }
     // Whether the lock is still this one's: its mark still in the lock folder.
     // Checked just before the new version is renamed into place.
     bool stillHeld() const;
@@ -70,6 +71,7 @@ private:
     bool makeMark();
 
     QString lockPath_;
+    QString heldKey_;   // this lock among those the thread holds
     QString mark_;   // the name of this holder's mark in the lock folder
     QString base_;   // the mark without its renewal count
     int renewals_ = 0;
@@ -77,4 +79,5 @@ private:
     QString temporary_;
     bool held_ = false;
     FileStatus failure_;
+    WriterLock* owner_ = nullptr;   // the lock this thread took first, when this one stands for it
 };

@@ -1,6 +1,6 @@
 #include "common/test_main.h"
 
-#include "common/smb_share.h"
+#include "common/shares.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,7 +1,8 @@
 // Two and three copies of the program on one data folder, simulated call by
 // call (two_copies_model.h): for each row a number of seeds, each a random
 // mix of every command in a random interleaving; with file locks that work
-// and with locks no copy can see; with copies crashing at random calls. No
+// and with locks no copy can see; with copies crashing at random calls, and
+// stalling at random calls while minutes pass for the others. No
 // item is ever lost, brought back or doubled, and memos follow their records.
 // A failure names the seed and the shortest run that still fails, with its
 // interleaving.
@@ -30,11 +31,14 @@ private slots:
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("blindLocks");
         QTest::addColumn<int>("crashes");
-        QTest::newRow("two copies, locks work") << 2 << false << 0;
-        QTest::newRow("two copies, locks unseen") << 2 << true << 0;
-        QTest::newRow("three copies, locks unseen") << 3 << true << 0;
-        QTest::newRow("two copies, locks unseen, a crash") << 2 << true << 1;
-        QTest::newRow("three copies, locks work, two crashes") << 3 << false << 2;
+        QTest::addColumn<int>("stalls");
+        QTest::newRow("two copies, locks work") << 2 << false << 0 << 0;
+        QTest::newRow("two copies, locks unseen") << 2 << true << 0 << 0;
+        QTest::newRow("three copies, locks unseen") << 3 << true << 0 << 0;
+        QTest::newRow("two copies, locks unseen, a crash") << 2 << true << 1 << 0;
+        QTest::newRow("three copies, locks work, two crashes") << 3 << false << 2 << 0;
+        QTest::newRow("two copies, locks unseen, stalls") << 2 << true << 0 << 3;
+        QTest::newRow("three copies, locks unseen, stalls and a crash") << 3 << true << 1 << 2;
     }
 
     void model()
@@ -42,12 +46,13 @@ private slots:
         QFETCH(int, copies);
         QFETCH(bool, blindLocks);
         QFETCH(int, crashes);
+        QFETCH(int, stalls);
         const int seeds = fromEnvironment("PORUKA_MODEL_SEEDS", 12);
         const int commands = fromEnvironment("PORUKA_MODEL_COMMANDS", 60);
         const int only = fromEnvironment("PORUKA_MODEL_SEED", 0);
         int done = 0, expected = 0;
         for (int seed = only ? only : 1; seed <= (only ? only : seeds); ++seed) {
-            ModelSettings s{copies, blindLocks, crashes, commands};
+            ModelSettings s{copies, blindLocks, crashes, stalls, commands};
             ModelResult r = runModel(s, unsigned(seed));
             done += r.commandsDone;
             expected += r.expected;

@@ -1,5 +1,6 @@
 #include "two_copies_model.h"
 
+#include "common/shares.h"
 #include "common/temp_files.h"
 #include "core/commands.h"
 #include "core/core.h"
@@ -96,7 +97,8 @@ struct Copy {
     bool crashing = false;
     enum class State { Idle, AtCall, Running } state = State::Idle;
     std::function<void()> next;
-    qint64 clockMs = 0;   // this copy's monotonic clock
+    qint64 clockOffsetMs = 0;   // this copy's monotonic clock against the simulated time
+    int stalledTurns = 0;   // the others' turns it still sleeps through
     bool exit = false;
     std::thread thread;
 };
@@ -115,6 +117,7 @@ public:
             c->name = QString(QLatin1Char('A' + i));
             c->programDir = root_.filePath(QStringLiteral("prog") + c->name);
             c->tag = QStringLiteral("c0c0c0c0c0%1-1").arg(i, 2, 10, QLatin1Char('0'));
+            c->clockOffsetMs = (i - 1) * 600'000LL;
             QDir().mkpath(c->programDir);
             writeBytes(c->programDir + QStringLiteral("/poruka.ini"),
                        serializeSettings(newSettings(c->name, dataDir_, {0, 0, 0, 6000, 9000})));
@@ -135,19 +138,39 @@ public:
 
     ModelResult run()
     {
-        // Crashes at calls drawn over the run's likely length.
-        std::set<int> crashAt;
+        // Crashes and stalls at calls drawn over the run's likely length.
+        std::set<int> crashAt, stallAt;
         while (int(crashAt.size()) < settings_.crashes)
             crashAt.insert(int(rng_() % unsigned(settings_.commands * 25 + 1)));
+        while (int(stallAt.size()) < settings_.stalls)
+            stallAt.insert(int(rng_() % unsigned(settings_.commands * 25 + 1)));
         int budget = settings_.commands;
         for (int turn = 0;; ++turn) {
-            std::vector<Copy*> ready;
-            for (auto& c : copies_)
-                if (c->state == Copy::State::AtCall || (c->state == Copy::State::Idle && (budget > 0 || !c->up)))
+            std::vector<Copy*> ready, stalled;
+            for (auto& c : copies_) {
+                if (c->stalledTurns > 0) {
+                    --c->stalledTurns;
+                    stalled.push_back(c.get());
+                } else if (c->state == Copy::State::AtCall ||
+                           (c->state == Copy::State::Idle && (budget > 0 || !c->up))) {
                     ready.push_back(c.get());
+                }
+            }
+            if (ready.empty() && !stalled.empty()) {
+                // Nobody else to run: the stalled one wakes.
+                for (Copy* c : stalled)
+                    c->stalledTurns = 0;
+                continue;
+            }
             if (ready.empty())
                 break;
             Copy& c = *ready[rng_() % ready.size()];
+            if (c.state == Copy::State::AtCall && stallAt.count(turn) && copies_.size() > 1) {
+                // Asleep at this call for up to some minutes of the others' waiting.
+                c.stalledTurns = int(rng_() % 2000);
+                result_.trace << c.name + QStringLiteral(": stalls for %1 turns").arg(c.stalledTurns);
+                continue;
+            }
             if (c.state == Copy::State::AtCall && crashAt.count(turn)) {
                 c.crashing = true;
                 result_.trace << c.name + QStringLiteral(": crashed");
@@ -202,7 +225,7 @@ private:
     void threadMain(Copy& c)
     {
         setThreadWriterTag(c.tag);
-        setThreadFileClock({[&c] { return c.clockMs; }, [&c](qint64 ms) { c.clockMs += ms; }});
+        setThreadFileClock({[this, &c] { return timeMs_ + c.clockOffsetMs; }, [this](qint64 ms) { timeMs_ += ms; }});
         setFileCallHook([this, &c](FileCall call, const QByteArray& path) {
             if (c.crashing)
                 return CallAnswer::Fail;
@@ -556,7 +579,7 @@ private:
 
     ModelSettings settings_;
     std::mt19937 rng_;
-    QTemporaryDir root_;
+    QTemporaryDir root_{dataFolderTemplate()};   // on a fresh volume when the test runs on one
     QString dataDir_;
     std::vector<std::unique_ptr<Copy>> copies_;
     std::deque<std::unique_ptr<Item>> items_;
@@ -564,6 +587,7 @@ private:
     ModelResult result_;
 
     std::mutex mutex_;
+    qint64 timeMs_ = 1'000'000'000;   // the simulated time, moved on by the copies' waits
     std::condition_variable cv_;
     int turn_ = -1;
 };

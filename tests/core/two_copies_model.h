@@ -8,6 +8,12 @@
 // copy completed and says which items must be in the files at the end, in
 // which version; the files are then checked against it.
 //
+// Time is simulated: it passes as the copies wait (a copy watching another's
+// lock), the same for all, each copy's monotonic clock ten minutes off the
+// next one's. A copy may stall at any call for any number of the others'
+// turns, during which their waits let minutes pass (a laptop asleep, a
+// frozen share), and wake to finish what it was doing.
+//
 // Deterministic for a seed: only one thread runs at a time, and the order of
 // turns comes from the seed alone.
 
@@ -18,6 +24,7 @@ struct ModelSettings {
     int copies = 2;
     bool blindLocks = false;   // file locks do not reach from one copy to another
     int crashes = 0;   // copies crash at this many random calls
+    int stalls = 0;   // copies stall at this many random calls
     int commands = 60;   // per run, over all copies
 };
 

@@ -115,7 +115,8 @@ inline QString runCopyCommand(Copy c, const QStringList& w)
         return p.quit() ? QString() : QStringLiteral("save");
     if (op == "undo" || op == "redo") {
         const Redisplay d = op == "undo" ? p.undo() : p.redo();
-        return d.rows == Redisplay::Rows::Refill ? QString() : op + QStringLiteral(": ") + d.status;
+        const QString done = op == "undo" ? QStringLiteral("を元に戻しました") : QStringLiteral("をやり直しました");
+        return d.status.contains(done) ? QString() : op + QStringLiteral(": ") + d.status;
     }
     const int row = rowOf(p, list, w.value(2));
     if (row == 0)

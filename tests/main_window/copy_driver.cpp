@@ -2,9 +2,18 @@
 // folder and of crashes: a presenter in its own process, started on the
 // program folder given on the command line and driven line by line on stdin
 // with the commands of copy_commands.h. Each line is answered "ok" or
-// "error <what>". Two more commands for the crash tests:
+// "error <what>". More commands for the crash tests and the attacks on the
+// writer lock:
 //   stop-at <n>    at the n-th durable file call from now on, say "stopped"
 //                  and wait to be killed
+//   stop-at-call <call> <text>
+//                  at the first call of that kind (open, create, stat, list,
+//                  lock, read, write, sync, rename, unlink, close) whose path
+//                  holds the text, just before it: the same
+//   pause-at-call <call> <text>
+//                  there, say "paused" and stop (SIGSTOP) until the test
+//                  lets the process go on (SIGCONT), as a laptop asleep or a
+//                  frozen share would; once
 //   unseen-locks   from now on file locks are not taken, as on a mount where
 //                  the other copy's locks do not reach
 // and a second argument <n> does the same as stop-at from the start on (a
@@ -21,6 +30,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -37,6 +47,29 @@ void stopAt(int n)
             for (;;)
                 ::pause();
         }
+        return CallAnswer::Make;
+    });
+}
+
+const char* const kCallNames[] = {"open",  "create", "stat",   "list",   "lock",     "read",
+                                  "write", "sync",   "rename", "unlink", "truncate", "close"};
+
+void atCall(const QString& name, const QByteArray& text, bool pause)
+{
+    int call = -1;
+    for (int i = 0; i < int(std::size(kCallNames)); ++i)
+        if (name == QLatin1String(kCallNames[i]))
+            call = i;
+    setFileCallHook([call, text, pause, done = false](FileCall c, const QByteArray& path) mutable {
+        if (done || int(c) != call || !path.contains(text))
+            return CallAnswer::Make;
+        std::fputs(pause ? "paused\n" : "stopped\n", stdout);
+        std::fflush(stdout);
+        if (!pause)
+            for (;;)
+                ::pause();
+        done = true;
+        ::raise(SIGSTOP);
         return CallAnswer::Make;
     });
 }
@@ -72,6 +105,11 @@ int main(int argc, char** argv)
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.value(0) == "stop-at") {
             stopAt(words.value(1).toInt());
+            out << "ok" << Qt::endl;
+            continue;
+        }
+        if (words.value(0) == "stop-at-call" || words.value(0) == "pause-at-call") {
+            atCall(words.value(1), words.value(2).toUtf8(), words.value(0) == "pause-at-call");
             out << "ok" << Qt::endl;
             continue;
         }

@@ -5,7 +5,7 @@
 // by calling the presenter.
 
 #include "common/fake_ui.h"
-#include "common/smb_share.h"
+#include "common/shares.h"
 #include "common/temp_files.h"
 #include "fake_forms.h"
 #include "main_window/presenter.h"
@@ -30,8 +30,7 @@ struct PresenterFixture {
     std::unique_ptr<Presenter> presenter;
 
     // dataPlace: where the data folders go (a folder on an SMB share; "" a local one).
-    explicit PresenterFixture(const QString& dataPlace = SmbShare::dataPlace())
-        : dataRoot(dataFolderTemplate(dataPlace))
+    explicit PresenterFixture(const QString& dataPlace = Shares::dataPlace()) : dataRoot(dataFolderTemplate(dataPlace))
     {
         QDir(root.path()).mkpath(QStringLiteral("prog"));
         for (const char* d : {"data", "colleague"})

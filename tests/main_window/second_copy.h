@@ -4,14 +4,23 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <csignal>
 
 class SecondCopy {
 public:
     // stopAt: the durable file call at which the copy stops (says "stopped"
     // and waits to be killed), counted from its start; 0 none.
-    explicit SecondCopy(const QString& programDir, int stopAt = 0)
+    // wrapper: a program the copy runs under, with its arguments first
+    // (faketime and its offset: another computer's clock).
+    explicit SecondCopy(const QString& programDir, int stopAt = 0, const QStringList& wrapper = {})
     {
-        process_.start(QStringLiteral(PORUKA_COPY_DRIVER), {programDir, QString::number(stopAt)});
+        const QStringList args{programDir, QString::number(stopAt)};
+        if (wrapper.isEmpty())
+            process_.start(QStringLiteral(PORUKA_COPY_DRIVER), args);
+        else
+            process_.start(wrapper.front(), wrapper.mid(1) + QStringList{QStringLiteral(PORUKA_COPY_DRIVER)} + args);
         started_ = process_.waitForStarted(10000);
     }
     ~SecondCopy()
@@ -23,9 +32,17 @@ public:
     bool isRunning() const { return started_ && process_.state() == QProcess::Running; }
     QString run(const QString& command)
     {
-        process_.write(command.toUtf8() + '\n');
+        send(command);
         return answer();
     }
+    // A command whose answer is read later.
+    void send(const QString& command)
+    {
+        process_.write(command.toUtf8() + '\n');
+        process_.waitForBytesWritten(10000);
+    }
+    // Lets a copy stopped by pause-at-call go on.
+    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
     // The next line the copy writes.
     QString answer()
     {

@@ -146,7 +146,8 @@ private slots:
         // PORUKA_CRASH_COMMANDS ("a|b|..."): only these commands (a run through a slow share).
         const QStringList only = QString::fromUtf8(qgetenv("PORUKA_CRASH_COMMANDS")).split('|', Qt::SkipEmptyParts);
         // PORUKA_CRASH_AGAIN=0: no second crash during the restart.
-        const int again = qEnvironmentVariableIsSet("PORUKA_CRASH_AGAIN") ? qEnvironmentVariableIntValue("PORUKA_CRASH_AGAIN") : 3;
+        const int again =
+            qEnvironmentVariableIsSet("PORUKA_CRASH_AGAIN") ? qEnvironmentVariableIntValue("PORUKA_CRASH_AGAIN") : 3;
         for (auto it = all.begin(); it != all.end(); ++it) {
             if (!only.isEmpty() && !only.contains(it.key()))
                 continue;

@@ -1,9 +1,9 @@
-// The data folder on a real SMB share (tests/smb/smb_fixture.sh): a day of
+// The data folder on a real SMB share (tests/fixtures/shares.sh): a day of
 // commands through each client leaves on the server, byte for byte, what the
 // same day leaves on a local folder, with the same messages (none of them
 // "in use"); and a colleague's program holding the list open through another
 // SMB session delays a save, never fails it.
-#include "common/smb_share.h"
+#include "common/shares.h"
 #include "common/test_main.h"
 #include "copy_commands.h"
 #include "presenter_fixture.h"
@@ -24,8 +24,9 @@ void writeStart(PresenterFixture& f)
     s.members[1] = {Field(QStringLiteral("鈴木")), Field(f.colleagueDir)};
     writeBytes(f.settingsPath(), serializeSettings(s));
     const QByteArray header = sjis(QStringLiteral("@ぽるか VER.1.05"));
-    writeBytes(f.dataDir + "todo.dat", crlfLines({header, "99/12/01", "00/03/01", "10:00", sjis(QStringLiteral("古い件")),
-                                                  sjis(QStringLiteral("山田")), " 0 ", " 9999 ", " 0 ", "", "", ""}));
+    writeBytes(f.dataDir + "todo.dat",
+               crlfLines({header, "99/12/01", "00/03/01", "10:00", sjis(QStringLiteral("古い件")),
+                          sjis(QStringLiteral("山田")), " 0 ", " 9999 ", " 0 ", "", "", ""}));
     writeBytes(f.dataDir + "sche.dat", crlfLines({header}));
     writeBytes(f.programDir + "/poruka.pas", *encodePassword(QStringLiteral("abc")) + "\r\n");
     f.writeList(f.colleagueDir + "TODO.DAT",
@@ -83,8 +84,8 @@ DayResult runDay(const QString& place)
     if (!f.start())
         return {QStringLiteral("start")};
     for (const char* step : kDay)
-        if (const QString e = runCopyCommand({*f.presenter, f.forms, f.time},
-                                             QString::fromUtf8(step).split(QLatin1Char(' ')));
+        if (const QString e =
+                runCopyCommand({*f.presenter, f.forms, f.time}, QString::fromUtf8(step).split(QLatin1Char(' ')));
             !e.isEmpty())
             return {QString::fromUtf8(step) + QStringLiteral(": ") + e};
     f.forms.onPasswordSettings = [](const PasswordActions& a) { (void)a.set(*encodePassword(QStringLiteral("新"))); };
@@ -93,7 +94,7 @@ DayResult runDay(const QString& place)
         return {QStringLiteral("quit")};
     r.messages = f.ui.messageTexts();
     // On the server's own disk when on the share: what another computer reads.
-    r.data = filesIn(place.isEmpty() ? f.dataDir : SmbShare::get().through(f.dataDir, QStringLiteral("server")),
+    r.data = filesIn(place.isEmpty() ? f.dataDir : Shares::get().through(f.dataDir, QStringLiteral("server")),
                      f.dataRoot.path());
     r.program = filesIn(f.programDir, f.dataRoot.path());
     return r;
@@ -114,11 +115,11 @@ private slots:
     void aDayOfCommands()
     {
         QFETCH(QString, way);
-        if (!SmbShare::get().has(way))
-            QSKIP(qPrintable(SmbShare::get().whyNot(way)));
+        if (!Shares::get().has(way))
+            QSKIP(qPrintable(Shares::get().whyNot(way)));
         const DayResult local = runDay({});
         QVERIFY2(local.failed.isEmpty(), qPrintable(local.failed));
-        const DayResult shared = runDay(SmbShare::get().way(way));
+        const DayResult shared = runDay(Shares::get().way(way));
         QVERIFY2(shared.failed.isEmpty(), qPrintable(shared.failed));
         QCOMPARE(shared.messages, local.messages);
         for (const QString& m : shared.messages)
@@ -134,14 +135,15 @@ private slots:
     // through, with no message.
     void listHeldOpenDuringASave()
     {
-        if (!SmbShare::get().has(QStringLiteral("b")))
-            QSKIP(qPrintable(SmbShare::get().whyNot()));
-        PresenterFixture f(SmbShare::get().way(QStringLiteral("a")));
+        if (!Shares::get().has(QStringLiteral("b")))
+            QSKIP(qPrintable(Shares::get().whyNot(QStringLiteral("b"))));
+        PresenterFixture f(Shares::get().way(QStringLiteral("a")));
         f.writeOffice();
         QVERIFY(f.start());
         QProcess reader;
-        reader.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo open; sleep 1.5"),
-                                            SmbShare::get().through(f.todoPath(), QStringLiteral("b"))});
+        reader.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo open; sleep 1.5"),
+                      Shares::get().through(f.todoPath(), QStringLiteral("b"))});
         QVERIFY(reader.waitForReadyRead(10000));
         QCOMPARE(reader.readLine().trimmed(), QByteArray("open"));
         QElapsedTimer took;

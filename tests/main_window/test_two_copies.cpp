@@ -4,7 +4,7 @@
 // memo file belongs to a record. Also: a copy whose lock the other cannot
 // see, and a colleague's list that changes while it is on screen.
 #include "common/held_lock.h"
-#include "common/smb_share.h"
+#include "common/shares.h"
 #include "common/test_main.h"
 #include "copy_commands.h"
 #include "main_form_fixture.h"
@@ -13,10 +13,14 @@
 
 #include "store/file_calls.h"
 #include "store/memo.h"
+#include "store/writer_lock.h"
 #include "ui/grid.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -51,12 +55,8 @@ struct TwoCopies {
         dataDir = dataRoot.filePath(QStringLiteral("data")) + QLatin1Char('/');
         colleagueDir = dataRoot.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
         // On a share, the second copy reaches the folders through an SMB
-        // session of its own, as another computer does.
-        const auto forB = [](const QString& path) {
-            return SmbShare::dataWay().isEmpty()
-                ? path
-                : SmbShare::get().through(path, SmbShare::dataWay() == "b" ? QStringLiteral("a") : QStringLiteral("b"));
-        };
+        // session of its own, as another computer does (or through bindfs).
+        const auto forB = [](const QString& path) { return Shares::forSecondCopy(path); };
         for (const QString& prog : {programA, programB}) {
             const bool second = prog == programB;
             AppSettings s =
@@ -77,9 +77,10 @@ struct TwoCopies {
         a = std::make_unique<Presenter>(programA, ui, forms, time);
         if (a->start() != Presenter::Start::Run)
             return false;
-        b = std::make_unique<SecondCopy>(programB);
+        b = std::make_unique<SecondCopy>(programB, 0, wrapper);
         return b->isRunning();
     }
+    QStringList wrapper;   // what the second copy runs under (faketime: another clock)
 
     // "A:add todo x m" runs on this process's copy, "B:..." on the other.
     ~TwoCopies() { setFileCallHook({}); }
@@ -91,9 +92,19 @@ struct TwoCopies {
     //   T:hold / T:release     another program holds todo.dat (the user gives
     //                          up waiting for it meanwhile)
     //   T:mark / T:unchanged   todo.dat has not been rewritten since the mark
+    //   A:undo-refused / A:redo-refused   refused, as what it would take
+    //                          back was changed by the other copy meanwhile
     QString step(const QString& line)
     {
         const QString command = line.mid(2);
+        if (line == "A:undo-refused" || line == "A:redo-refused") {
+            const qsizetype before = ui.messages.size();
+            (void)(line == "A:undo-refused" ? a->undo() : a->redo());
+            return ui.messages.size() == before + 1 &&
+                    ui.messages.last().text.contains(QStringLiteral("せませんでした。"))
+                ? QStringLiteral("ok")
+                : QStringLiteral("error not refused");
+        }
         if (line == "A:quiet" || line == "A:noticed") {
             const bool noticed = !a->followFiles().status.isEmpty();
             return noticed == (line == "A:noticed") ? QStringLiteral("ok") : QStringLiteral("error notice");
@@ -245,6 +256,26 @@ private slots:
         QTest::newRow("a write given up, then a look")
             << steps("T:hold;A:add todo x m;T:release;B:add todo y;A:follow;B:follow;B:add todo z;A:quit;B:quit")
             << QStringList{"x", "y", "z"} << QStringList{};
+        // 元に戻す and やり直し right after the other copy changed, deleted or
+        // completed the same item, before this copy looked: refused, and
+        // nothing comes back.
+        QTest::newRow("undo after the other copy deleted the item")
+            << steps("A:add todo x;B:follow;A:change todo x x2;B:follow;B:delete todo x2;A:undo-refused;A:quit;B:quit")
+            << QStringList{} << QStringList{};
+        QTest::newRow("undo after the other copy changed the item")
+            << steps("A:add todo x;B:follow;A:change todo x x2;B:follow;B:change todo x2 x3;A:undo-refused;"
+                     "A:quit;B:quit")
+            << QStringList{"x3"} << QStringList{};
+        QTest::newRow("undo after the other copy completed the item")
+            << steps(
+                   "A:add todo x;B:follow;A:change todo x x2;B:follow;B:complete todo x2;A:undo-refused;A:quit;B:quit")
+            << QStringList{} << QStringList{};
+        QTest::newRow("redo after the other copy deleted the item")
+            << steps("A:add todo x;A:change todo x x2;A:undo;B:follow;B:delete todo x;A:redo-refused;A:quit;B:quit")
+            << QStringList{} << QStringList{};
+        QTest::newRow("undo after the other copy changed another item")
+            << steps("A:add todo x;A:add todo y;B:follow;A:change todo x x2;B:change todo y y2;A:undo;A:quit;B:quit")
+            << QStringList{"x", "y2"} << QStringList{};
         // Both copies idle after changes of both: no file is rewritten, and
         // the other copy's quit, which rewrites the same records, is nothing
         // to tell.
@@ -267,6 +298,132 @@ private slots:
         const auto [named, files] = f.memos();
         QCOMPARE(files, named);   // distinct, and every file belongs to a record
         QVERIFY(std::adjacent_find(named.begin(), named.end()) == named.end());
+    }
+
+    // The other copy stops (a laptop asleep, a frozen share) in the middle
+    // of a save, holding the writer lock, for longer than this copy's two
+    // minutes of watching it: this copy takes the lock over and saves; the
+    // other wakes, finds its lock or its new version gone, and saves again
+    // on this copy's version. Nothing lost, nothing twice.
+    void stalledCopyTakenOver_data()
+    {
+        QTest::addColumn<QString>("at");   // pause-at-call <call> <text>
+        QTest::newRow("stopped before its lock check") << "stat .~lock/";
+        QTest::newRow("stopped at its rename") << "rename todo.dat";
+    }
+    void stalledCopyTakenOver()
+    {
+        QFETCH(QString, at);
+        TwoCopies f;
+        QVERIFY(f.start());
+        QCOMPARE(f.b->run(QStringLiteral("pause-at-call ") + at), QStringLiteral("ok"));
+        f.b->send(QStringLiteral("add todo b1 memoB"));
+        QCOMPARE(f.b->answer(), QStringLiteral("paused"));
+        {
+            // This copy's two minutes pass while it waits, as quickly as it waits.
+            qint64 now = 0;
+            setThreadFileClock({[&now] { return now; }, [&now](qint64 ms) { now += ms; }});
+            const QString added = f.step(QStringLiteral("A:add todo a1 memoA"));
+            setThreadFileClock({});
+            QCOMPARE(added, QStringLiteral("ok"));
+            QVERIFY(now >= kStaleLockMs);
+        }
+        f.b->resume();
+        QCOMPARE(f.b->answer(), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("A:quit")), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("B:quit")), QStringLiteral("ok"));
+        QCOMPARE(f.onFile(QStringLiteral("todo.dat")), (QStringList{"a1", "b1"}));
+        const auto [named, files] = f.memos();
+        QCOMPARE(files, named);
+        QCOMPARE(named.size(), 2);
+        QVERIFY(QDir(f.dataDir).entryList({"*.~*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    // The other copy's clock is ten minutes ahead of this one's, or behind:
+    // a lock at work is waited for, not taken; a lock another computer left
+    // behind is taken after two minutes of the taker's own clock, however
+    // far off it is.
+    void otherClock_data()
+    {
+        QTest::addColumn<QString>("clock");   // faketime's
+        QTest::addColumn<bool>("leftBehind");   // a lock of another computer that crashed
+        QTest::newRow("ten minutes ahead, a lock at work") << "+10m" << false;
+        QTest::newRow("ten minutes behind, a lock at work") << "-10m" << false;
+        QTest::newRow("ten minutes behind, a lock left behind") << "-10m x60" << true;
+        QTest::newRow("ten minutes ahead, a lock left behind") << "+10m x60" << true;
+    }
+    void otherClock()
+    {
+        QFETCH(QString, clock);
+        QFETCH(bool, leftBehind);
+        if (QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty())
+            QSKIP("faketime is not installed (scripts/install-deps.sh test installs it)");
+        TwoCopies f;
+        f.wrapper = {QStringLiteral("faketime"), QStringLiteral("-f"), clock};
+        QVERIFY(f.start());
+        if (leftBehind) {
+            // Made long ago by a copy on a computer that is gone: time
+            // stamps that say nothing of its age.
+            const QString lock = f.dataDir + QStringLiteral("todo.dat.~lock");
+            QVERIFY(QDir().mkdir(lock));
+            writeBytes(lock + QStringLiteral("/0123456789ab-42-abcdefabcdef"), {});
+            QCOMPARE(f.step(QStringLiteral("B:add todo b1 memoB")), QStringLiteral("ok"));
+            QVERIFY(!QFileInfo::exists(lock));
+        } else {
+            // This copy holds the lock for a second and a half in the middle
+            // of its save, while the other tries to save.
+            bool held = false;
+            setFileCallHook([&](FileCall call, const QByteArray& path) {
+                if (!held && call == FileCall::Rename && path.endsWith("todo.dat")) {
+                    held = true;
+                    f.b->send(QStringLiteral("add todo b1 memoB"));
+                    QThread::msleep(1500);
+                }
+                return CallAnswer::Make;
+            });
+            const QString added = f.step(QStringLiteral("A:add todo a1 memoA"));
+            setFileCallHook({});
+            QCOMPARE(added, QStringLiteral("ok"));
+            QVERIFY(held);
+            QCOMPARE(f.b->answer(), QStringLiteral("ok"));
+        }
+        QCOMPARE(f.step(QStringLiteral("A:quit")), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("B:quit")), QStringLiteral("ok"));
+        const QStringList expected = leftBehind ? QStringList{"b1"} : QStringList{"a1", "b1"};
+        QCOMPARE(f.onFile(QStringLiteral("todo.dat")), expected);
+        const auto [named, files] = f.memos();
+        QCOMPARE(files, named);
+    }
+
+    // The other copy is killed between making the lock folder and putting
+    // its mark in, in the middle of 完了: the lock names nobody. Started
+    // again, it opens within seconds and finishes the 完了: the item is in
+    // its archive and no longer open.
+    void killedBetweenLockAndMark()
+    {
+        TwoCopies f;
+        QVERIFY(f.start());
+        QCOMPARE(f.step(QStringLiteral("A:add todo x memoX")), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("B:follow")), QStringLiteral("ok"));
+        QCOMPARE(f.b->run(QStringLiteral("stop-at-call create .~lock/")), QStringLiteral("ok"));
+        QCOMPARE(f.b->run(QStringLiteral("complete todo x")), QStringLiteral("stopped"));
+        f.b->kill();
+        QVERIFY(QFileInfo(f.dataDir + QStringLiteral("todo.dat.~lock")).isDir());
+        QElapsedTimer took;
+        took.start();
+        f.b = std::make_unique<SecondCopy>(f.programB);
+        QCOMPARE(f.b->run(QStringLiteral("follow")), QStringLiteral("ok"));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(f.step(QStringLiteral("A:add todo y")), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("A:quit")), QStringLiteral("ok"));
+        QCOMPARE(f.step(QStringLiteral("B:quit")), QStringLiteral("ok"));
+        QCOMPARE(f.onFile(QStringLiteral("todo.dat")), QStringList{"y"});
+        ItemList<DoneTodoItem> done;
+        parseRecords(readBytes(f.programB + "/todo_kan.dat"), done);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done[1].content.text(), QStringLiteral("x"));
+        const auto [named, files] = f.memos();
+        QCOMPARE(files, named);
     }
 
     // A colleague registers while the colleague's lists are on screen: the
