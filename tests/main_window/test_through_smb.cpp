@@ -130,6 +130,32 @@ private slots:
         QVERIFY(local.data.contains(QStringLiteral("todo.dat")) && local.data.contains(QStringLiteral("todo.old")));
     }
 
+    // The server compares names without regard to letter case: lists and a
+    // memo written by a program that names them in capitals are found, kept
+    // under their names, and a new memo number passes over the memo taken.
+    void namesInOtherLetters()
+    {
+        if (!Shares::get().has(QStringLiteral("a")))
+            QSKIP(qPrintable(Shares::get().whyNot(QStringLiteral("a"))));
+        PresenterFixture f(Shares::get().way(QStringLiteral("a")));
+        f.writeSettingsFile(0);
+        const QString server = Shares::get().through(f.dataDir, QStringLiteral("server"));
+        f.writeList(server + "TODO.DAT", QList<TodoItem>{todo("2026/12/20", "10:00", QStringLiteral("大文字"), 1)});
+        f.writeList(server + "Sche.Dat", QList<ScheduleItem>{});
+        writeBytes(server + "~0000001.TXT", sjis(QStringLiteral("古いメモ\r\n")));
+        QVERIFY(f.start());
+        QCOMPARE(f.store().todos.count(), 1);
+        QCOMPARE(runCopyCommand({*f.presenter, f.forms, f.time}, {"add", "todo", "新件", "新メモ"}), QString());
+        QVERIFY(f.presenter->quit());
+        QStringList files = QDir(server).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        const QStringList expected{"Sche.Dat", "TODO.DAT", "~0000001.TXT", "~0000002.txt"};
+        QCOMPARE(files, expected);
+        QCOMPARE(readBytes(server + "~0000001.TXT"), sjis(QStringLiteral("古いメモ\r\n")));
+        QVERIFY(readBytes(server + "TODO.DAT").contains(sjis(QStringLiteral("新件"))));
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
     // Another computer's program reads the list (holds it open) for a second
     // and a half while this copy saves: the save waits for it and goes
     // through, with no message.
