@@ -1,27 +1,26 @@
 #!/usr/bin/env bash
-# Fails when a file of one layer includes a header of a layer above it. Every
-# library sees the whole source folder, so the compiler alone would not notice
-# an upward include in a header. Usage: scripts/check-layers.sh [SRC_DIR]
+# Fails when a file of one layer includes a header of a layer above it. The
+# layers each folder may include are those its library is given in its
+# CMakeLists.txt (`poruka_layer(<target> <layers>...)`), the one place they are
+# written. The compiler refuses an upward include in every file it compiles
+# (each library sees only its layers' folders); this also covers a header
+# that no compiled file includes yet. Usage: scripts/check-layers.sh [SRC_DIR]
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 
-# The layers each folder may include, itself included.
-declare -A allowed=(
-  [store]="store"
-  [core]="core store"
-  [ui]="ui"
-  [settings]="settings core store ui"
-  [entry]="entry settings core store ui"
-  [maintenance]="maintenance settings core store ui"
-  [main_window]="main_window entry maintenance settings core store ui"
-  [app]="app main_window entry maintenance settings core store ui"
-)
+declare -A allowed=()
+for cmake in "$src"/*/CMakeLists.txt; do
+  layer=$(basename "$(dirname "$cmake")")
+  while read -r layers; do
+    allowed[$layer]="${allowed[$layer]:-} $layers"
+  done < <(sed -nE 's/^[[:space:]]*poruka_layer\([a-z_]+ ([a-z_ ]+)\).*/\1/p' "$cmake")
+done
 
 status=0
 for dir in "$src"/*/; do
   layer=$(basename "$dir")
   if [[ -z "${allowed[$layer]+set}" ]]; then
-    echo "unknown layer: src/$layer (add it to $(basename "$0"))"
+    echo "unknown layer: src/$layer (its CMakeLists.txt names no poruka_layer)"
     status=1
     continue
   fi

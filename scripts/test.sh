@@ -38,7 +38,9 @@ echo "== tests (optimised, warnings as errors; benchmarks compiled)"
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DPORUKA_WERROR=ON -DPORUKA_BUILD_BENCH=ON
 
+# Asserts live, at -O1 as the sanitizers advise: the tests run in half the
+# time of -O0 and the reports still point at the right lines.
 echo "== tests again (Debug, AddressSanitizer + UndefinedBehaviorSanitizer)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DPORUKA_SANITIZE=ON -DPORUKA_BUILD_BENCH=OFF
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DPORUKA_SANITIZE=ON -DPORUKA_BUILD_BENCH=OFF

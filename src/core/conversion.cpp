@@ -5,6 +5,9 @@
 #include "store/settings_file.h"
 
 #include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <optional>
@@ -110,17 +113,25 @@ struct Entry {
     std::optional<OldFile> file;
 };
 
-// "PRKC", then the format version.
+// "PRKC", then the format version: 2 names the program folder it was
+// written in, 1 did not.
 constexpr quint32 kRecordMagic = 0x50524B43;
-constexpr quint16 kRecordVersion = 1;
+constexpr quint16 kRecordVersion = 2;
 
-QByteArray encodeRecord(const std::vector<Entry>& entries)
+struct Record {
+    QString home;   // the program folder it belongs to; empty: not known
+    std::vector<Entry> entries;
+};
+
+QString folderIdentity(const QString& dir) { return QDir::cleanPath(QDir(dir).absolutePath()); }
+
+QByteArray encodeRecord(const QString& programDir, const std::vector<Entry>& entries)
 {
     QByteArray body;
     {
         QDataStream out(&body, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << quint32(entries.size());
+        out << folderIdentity(programDir) << quint32(entries.size());
         for (const Entry& e : entries)
             out << e.path << e.backup << qint8(e.file ? int(*e.file) : -1);
     }
@@ -131,7 +142,7 @@ QByteArray encodeRecord(const std::vector<Entry>& entries)
     return record;
 }
 
-std::optional<std::vector<Entry>> decodeRecord(const QByteArray& record)
+std::optional<Record> decodeRecord(const QByteArray& record)
 {
     QDataStream in(record);
     in.setVersion(QDataStream::Qt_6_4);
@@ -140,13 +151,17 @@ std::optional<std::vector<Entry>> decodeRecord(const QByteArray& record)
     QByteArray body;
     quint64 hash = 0;
     in >> magic >> version >> body >> hash;
-    if (in.status() != QDataStream::Ok || magic != kRecordMagic || version != kRecordVersion || bytesHash(body) != hash)
+    if (in.status() != QDataStream::Ok || magic != kRecordMagic || (version != 1 && version != kRecordVersion) ||
+        bytesHash(body) != hash)
         return std::nullopt;
     QDataStream b(body);
     b.setVersion(QDataStream::Qt_6_4);
+    Record out;
+    if (version >= 2)
+        b >> out.home;
     quint32 count = 0;
     b >> count;
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries = out.entries;
     for (quint32 i = 0; i < count && b.status() == QDataStream::Ok; ++i) {
         Entry e;
         qint8 file = -1;
@@ -159,7 +174,7 @@ std::optional<std::vector<Entry>> decodeRecord(const QByteArray& record)
     }
     if (b.status() != QDataStream::Ok)
         return std::nullopt;
-    return entries;
+    return out;
 }
 
 QString recordPath(const QString& programDir) { return programFile(programDir, kConversionRecordName); }
@@ -193,7 +208,7 @@ FileStatus applyEntry(const Entry& e, const QByteArray& original)
 ConversionOutcome runConversion(const QString& dataDir, const QString& programDir)
 {
     if (conversionUnfinished(programDir))
-        return finishConversion(programDir);
+        return finishConversion(programDir, dataDir, true);
     ConversionOutcome outcome;
     for (const QString& name : {QStringLiteral("todo.dat"), QStringLiteral("sche.dat")}) {
         if (!fileExistsIgnoringCase(dataDir, name)) {
@@ -249,7 +264,7 @@ ConversionOutcome runConversion(const QString& dataDir, const QString& programDi
         if (!s.ok())
             return failedAt(ConversionOutcome::Step::Backup, s);
     }
-    if (const FileStatus s = writeFile(recordPath(programDir), encodeRecord(entries)); !s.ok())
+    if (const FileStatus s = writeFile(recordPath(programDir), encodeRecord(programDir, entries)); !s.ok())
         return failedAt(ConversionOutcome::Step::Record, s);
 
     // Then the originals, each whole; a failure puts back those already done.
@@ -279,20 +294,85 @@ ConversionOutcome runConversion(const QString& dataDir, const QString& programDi
 
 bool conversionUnfinished(const QString& programDir) { return fileExists(recordPath(programDir)); }
 
-ConversionOutcome finishConversion(const QString& programDir)
+namespace {
+
+// A conversion whose record cannot be understood, finished from the files:
+// converting a converted file changes nothing (only dates of the previous
+// form change), so each file that still holds such dates is converted, its
+// backup written first where none is. Made again after a crash, it goes on
+// where it stopped.
+ConversionOutcome repairConversion(const QString& dataDir, const QString& programDir, bool settingsOld)
+{
+    ConversionOutcome outcome;
+    outcome.recordDamaged = true;
+    const QString program = withTrailingSeparator(programDir);
+    std::vector<Entry> files;
+    if (!dataDir.isEmpty()) {
+        const QString data = withTrailingSeparator(dataDir);
+        for (const auto& [name, backup, file] :
+             {std::tuple{QStringLiteral("todo.dat"), QStringLiteral("todo.old"), OldFile::Todo},
+              std::tuple{QStringLiteral("sche.dat"), QStringLiteral("SCHE.old"), OldFile::Schedule}})
+            if (const QString path = resolvePath(data, name); fileExists(path))
+                files.push_back({path, data + backup, file});
+    }
+    for (const auto& [name, file] :
+         {std::pair{kDoneTodoFileName, OldFile::DoneTodo}, std::pair{kDoneScheduleFileName, OldFile::DoneSchedule}})
+        if (const QString path = resolvePath(program, name); fileExists(path))
+            files.push_back({path, program + name + QStringLiteral("old"), file});
+    // The password goes only with a conversion not yet done: once the
+    // settings say this version, a password there was set since.
+    const QString password = resolvePath(program, kPasswordFileName);
+    if (settingsOld && fileExists(password))
+        files.push_back({password, program + kPasswordFileName + QStringLiteral("old"), std::nullopt});
+
+    const auto failed = [](ConversionOutcome::Step step, const FileStatus& status) {
+        ConversionOutcome o = failedAt(step, status);
+        o.recordDamaged = true;
+        o.rolledBack = false;
+        return o;
+    };
+    for (const Entry& e : files) {
+        const ReadResult r = readFile(e.path, Locking::None);
+        if (!r.ok())
+            return failed(ConversionOutcome::Step::Read, r.status);
+        if (e.file && convertFileBytes(r.bytes, *e.file) == r.bytes)
+            continue;
+        if (!fileExists(e.backup))
+            if (const FileStatus s = writeFile(e.backup, r.bytes); !s.ok())
+                return failed(ConversionOutcome::Step::Backup, s);
+        if (const FileStatus s = applyEntry(e, r.bytes); !s.ok())
+            return failed(e.file ? ConversionOutcome::Step::Write : ConversionOutcome::Step::RemovePassword, s);
+        if (e.file)
+            ++outcome.repaired;
+        else
+            outcome.passwordRemoved = true;
+    }
+    return outcome;
+}
+
+}   // namespace
+
+ConversionOutcome finishConversion(const QString& programDir, const QString& dataDir, bool settingsOld)
 {
     const ReadResult r = readFile(recordPath(programDir), Locking::None);
     if (!r.ok())
         return failedAt(ConversionOutcome::Step::Read, r.status);
-    const std::optional<std::vector<Entry>> entries = decodeRecord(r.bytes);
-    if (!entries) {
-        FileStatus damaged;
-        damaged.error = FileError::Other;
-        damaged.path = recordPath(programDir);
-        return failedAt(ConversionOutcome::Step::Read, damaged);
+    const std::optional<Record> record = decodeRecord(r.bytes);
+    if (!record)
+        return repairConversion(dataDir, programDir, settingsOld);
+    if (!record->home.isEmpty() && record->home != folderIdentity(programDir)) {
+        // Copied here with a program folder from elsewhere: its files are not these.
+        ConversionOutcome other;
+        other.result = ConversionOutcome::Result::NotOurs;
+        const QString aside = recordPath(programDir) + QStringLiteral(".other-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (const FileStatus s = renameFile(recordPath(programDir), aside); !s.ok())
+            return failedAt(ConversionOutcome::Step::Read, s);
+        other.setAside = QFileInfo(aside).fileName();
+        return other;
     }
     ConversionOutcome outcome;
-    for (const Entry& e : *entries) {
+    for (const Entry& e : record->entries) {
         QByteArray original;
         if (e.file) {
             const ReadResult backup = readFile(e.backup, Locking::None);

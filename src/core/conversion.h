@@ -37,6 +37,7 @@ struct [[nodiscard]] ConversionOutcome {
         Done,   // converted (maybe finished after a crash)
         ListMissing,   // todo.dat or sche.dat is not there: nothing changed
         Failed,   // a step failed (failure, failedStep)
+        NotOurs,   // the record belongs to another program folder: kept aside (setAside), nothing applied
     };
     enum class Step { None, Read, Backup, Record, Write, RemovePassword };
     Result result = Result::Done;
@@ -50,6 +51,12 @@ struct [[nodiscard]] ConversionOutcome {
     bool rolledBack = true;
     FileStatus rollbackFailure;
     bool passwordRemoved = false;
+    // The record could not be understood: the files themselves were looked
+    // at instead, and those not yet converted were converted (`repaired`).
+    bool recordDamaged = false;
+    int repaired = 0;
+    // NotOurs: the name the record was kept aside under.
+    QString setAside;
 };
 
 // The whole conversion: todo.dat and sche.dat in dataDir (ending with the
@@ -57,8 +64,13 @@ struct [[nodiscard]] ConversionOutcome {
 ConversionOutcome runConversion(const QString& dataDir, const QString& programDir);
 // Whether a conversion a crash cut short waits to be finished.
 bool conversionUnfinished(const QString& programDir);
-// Finishes it from the backups its record names.
-ConversionOutcome finishConversion(const QString& programDir);
+// Finishes it from the backups its record names. A record that cannot be
+// understood is finished from the files themselves: each of the lists in
+// dataDir and the archives not yet converted is converted (its backup
+// written first where there is none), and, while the settings are still the
+// previous version's (settingsOld), the password file is removed. A record
+// written for another program folder is kept aside, not applied.
+ConversionOutcome finishConversion(const QString& programDir, const QString& dataDir, bool settingsOld);
 // Removes the record, once the settings say this version: from then on the
 // data are never converted again.
 FileStatus closeConversion(const QString& programDir);

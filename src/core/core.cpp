@@ -1,5 +1,6 @@
 #include "core/core.h"
 
+#include "core/conversion.h"
 #include "core/memo_copy.h"
 #include "core/password.h"
 #include "store/memo.h"
@@ -19,15 +20,19 @@ bool namedAnyCase(const QString& name, std::initializer_list<QString> names)
     return false;
 }
 
-// The files of the program folder this program rewrites (a damaged settings
-// file kept aside included).
+// The files of the program folder this program writes: the settings, the
+// password, the archives, the records of commands and of a conversion, the
+// conversion's backups, and a damaged or foreign file kept aside.
 bool isProgramFolderFile(const QString& name)
 {
-    return namedAnyCase(name,
+    const QString base = name.section(QLatin1Char('.'), 0, 1);
+    const bool keptAside = name.size() > base.size() &&
+        (name.mid(base.size()).startsWith(QLatin1String(".damaged-")) ||
+         name.mid(base.size()).startsWith(QLatin1String(".other-")));
+    return namedAnyCase(keptAside ? base : name,
                         {kSettingsFileName, kPasswordFileName, kDoneTodoFileName, kDoneScheduleFileName, kJobFileName,
-                         kDoneTodoFileName + QStringLiteral("old"), kDoneScheduleFileName + QStringLiteral("old"),
-                         kPasswordFileName + QStringLiteral("old")}) ||
-        name.startsWith(kSettingsFileName + QStringLiteral(".damaged-"));
+                         kConversionRecordName, kDoneTodoFileName + QStringLiteral("old"),
+                         kDoneScheduleFileName + QStringLiteral("old"), kPasswordFileName + QStringLiteral("old")});
 }
 
 // The files of the own data folder this program rewrites: the lists, their

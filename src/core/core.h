@@ -20,12 +20,17 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
+
+class WriterLock;
 
 // What a command run through run() came to.
 struct [[nodiscard]] JobResult {
     enum class State {
         NotBegun,   // its record could not be written and the user gave up: nothing changed
+        Refused,   // a list or an archive would go past its limit (`full`): nothing changed
         Pending,   // a step was given up: the lists in memory show the command, the
                    // files will when the rest is done (at the latest at shutdown or the next start)
         Done,
@@ -33,7 +38,13 @@ struct [[nodiscard]] JobResult {
     State state = State::Done;
     bool merged = false;   // a list written took in another copy's changes first
     bool keptBoth = false;   // ... and kept a record both copies changed twice
-    bool begun() const { return state != State::NotBegun; }
+    // Refused: the list, or the archive, that has no room.
+    struct Full {
+        ListKind list = ListKind::Todo;
+        bool archive = false;
+    };
+    std::optional<Full> full = std::nullopt;
+    bool begun() const { return state != State::NotBegun && state != State::Refused; }
 };
 
 // What a look at the own list files found.
@@ -106,21 +117,40 @@ public:
     FileStatus loadOwnList(ListKind kind);
 
     // The jobs a crash, or a step the user gave up, left in the job file: read
-    // at start-up before the lists, their list edits made again in memory
-    // where the files lack them once the lists are read, and then finished.
-    // A job file that cannot be understood is kept aside under another name;
-    // `damaged` then names it.
-    FileStatus readJobs(QString* damaged = nullptr);
+    // at start-up, after the settings and before the lists, their list edits
+    // made again in memory where the files lack them once the lists are read,
+    // and then finished. A job file that cannot be understood, or that was
+    // written in another program folder (copied along from elsewhere), is
+    // kept aside under another name and not applied; `aside` then names it.
+    struct JobsAside {
+        QString name;
+        bool foreign = false;   // another's, not damaged
+    };
+    FileStatus readJobs(JobsAside* aside = nullptr);
+    // After a damaged job file, once the lists are read: what a command cut
+    // short left half done, found from the files and finished. A 完了 leaves
+    // the item open and as the archive's last record; a reopen leaves it in
+    // the archive and as the open list's last record. What was finished, and
+    // the item's content, for each.
+    struct HalfDone {
+        Command command;
+        QString content;
+    };
+    std::vector<HalfDone> finishHalfDone(StepRunner& runner);
     void redoJobsInMemory();
     JobResult finishJobs(StepRunner& runner);
     bool hasPendingJobs() const { return !jobs_.empty(); }
 
     // The one way into the own lists (and the archives): the command's steps,
-    // written down first, then made in memory and in the files in order.
+    // written down first, then made in memory and in the files in order. A
+    // command that would take an own list past its limit is refused: the list
+    // it adds to is locked and another copy's changes taken in first, so the
+    // count is the file's.
     JobResult run(Job job, StepRunner& runner);
 
     // Undo and redo of this session's commands: each runs as a command of its
-    // own. Changed: another copy (or a command since, on a list not kept in
+    // own, refused (job.full) like any other where a list or an archive has no
+    // room; it stays to be tried again. Changed: another copy (or a command since, on a list not kept in
     // memory) changed what it would take back; it is forgotten, nothing runs.
     // Given up: the list's writer lock could not be had and the user gave up
     // waiting; nothing ran.
@@ -199,9 +229,22 @@ private:
     }
 
     FileStatus writeJobFile();
+    JobOwner jobOwner() const;
     // run() without the history; `ran` gets the job with the memo files it
     // will change as they are now.
     JobResult execute(Job job, StepRunner& runner, DoneCommand* ran);
+    // Whether the own lists have room for what the job adds, each list it
+    // adds to locked (into `locks`) and read first; nothing when they have.
+    std::optional<JobResult> refuseOverLimit(const Job& job, StepRunner& runner,
+                                             std::vector<std::unique_ptr<WriterLock>>& locks);
+    // The own list's writer lock taken for the rest of a command (its write
+    // takes it again without waiting) and another copy's changes in the file
+    // taken in; readAnyway as for takeInFile. False when the user gave up
+    // waiting for the lock.
+    bool lockAndTakeIn(ListKind kind, StepRunner& runner, std::vector<std::unique_ptr<WriterLock>>& locks,
+                       FollowReport& report, bool readAnyway);
+    // Whether the archives have room for the records the job appends.
+    std::optional<JobResult> refuseOverArchiveLimit(const Job& job, StepRunner& runner);
     DoneCommand recordOf(const Job& job) const;
     // The job that takes `done` back, ready to run; nothing when the records
     // it would remove are no longer there. `claimed`: memo numbers taken for it.

@@ -3,8 +3,10 @@
 #include "core/core.h"
 
 #include "store/memo.h"
+#include "store/writer_lock.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,10 +27,12 @@ FileStatus Core::writeJobFile()
         const FileStatus s = removeFile(jobPath());
         return s.error == FileError::FileNotFound ? FileStatus::success() : s;
     }
-    return writeFile(jobPath(), encodeJobs(jobs_));
+    return writeFile(jobPath(), encodeJobs(jobOwner(), jobs_));
 }
 
-FileStatus Core::readJobs(QString* damaged)
+JobOwner Core::jobOwner() const { return {QDir::cleanPath(QDir(programDir_).absolutePath())}; }
+
+FileStatus Core::readJobs(JobsAside* aside)
 {
     jobs_.clear();
     const QString path = jobPath();
@@ -37,19 +41,20 @@ FileStatus Core::readJobs(QString* damaged)
     const ReadResult r = readFile(path, Locking::None);
     if (!r.ok())
         return r.status;
-    std::optional<std::vector<Job>> jobs = decodeJobs(r.bytes);
-    if (!jobs) {
-        // Not what this program writes: kept for whoever wants to look, out of the way.
-        const QString aside = path + QStringLiteral(".damaged-") +
+    std::optional<JobFile> file = decodeJobs(r.bytes);
+    const bool foreign = file && !file->owner.programDir.isEmpty() && !(file->owner == jobOwner());
+    if (!file || foreign) {
+        // Not what this program wrote, or written for other folders: kept
+        // for whoever wants to look, out of the way, and not applied.
+        const QString moved = path + (foreign ? QStringLiteral(".other-") : QStringLiteral(".damaged-")) +
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        const FileStatus moved = renameFile(path, aside);
-        if (!moved.ok())
-            return moved;
-        if (damaged)
-            *damaged = QFileInfo(aside).fileName();
+        if (const FileStatus s = renameFile(path, moved); !s.ok())
+            return s;
+        if (aside)
+            *aside = {QFileInfo(moved).fileName(), foreign};
         return FileStatus::success();
     }
-    jobs_ = std::move(*jobs);
+    jobs_ = std::move(file->jobs);
     for (const Job& job : jobs_)
         lastJobId_ = std::max(lastJobId_, job.id);
     return r.status;
@@ -141,12 +146,100 @@ JobResult Core::run(Job job, StepRunner& runner)
     return result;
 }
 
+bool Core::lockAndTakeIn(ListKind kind, StepRunner& runner, std::vector<std::unique_ptr<WriterLock>>& locks,
+                         FollowReport& report, bool readAnyway)
+{
+    const TrapResult locked = runner.run(
+        [&] {
+            auto lock = std::make_unique<WriterLock>(ownListPath(kind));
+            if (!lock->held())
+                return lock->failure();
+            locks.push_back(std::move(lock));
+            return FileStatus::success();
+        },
+        Scope::Own, StepKind::Write);
+    if (locked.gaveUp)
+        return false;
+    report += takeInFile(kind, readAnyway);
+    return true;
+}
+
+namespace {
+
+JobResult refusal(ListKind list, bool archive)
+{
+    JobResult r{JobResult::State::Refused};
+    r.full = JobResult::Full{list, archive};
+    return r;
+}
+
+// How many records the job's steps of `kind` add to an own list (List) or
+// an archive (Archive), less those they remove.
+int recordsAdded(const Job& job, JobStep::Kind kind, ListKind list)
+{
+    int added = 0;
+    for (const JobStep& step : job.steps) {
+        if (step.kind != kind || step.list != list)
+            continue;
+        if (step.edit.kind == ListEdit::Kind::Add)
+            ++added;
+        else if (step.edit.kind == ListEdit::Kind::Remove)
+            --added;
+    }
+    return added;
+}
+
+}   // namespace
+
+std::optional<JobResult> Core::refuseOverLimit(const Job& job, StepRunner& runner,
+                                               std::vector<std::unique_ptr<WriterLock>>& locks)
+{
+    for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
+        const int added = recordsAdded(job, JobStep::Kind::List, kind);
+        if (added <= 0)
+            continue;
+        FollowReport report;
+        if (!lockAndTakeIn(kind, runner, locks, report, false))
+            return JobResult{JobResult::State::NotBegun};
+        const int count = withOwnList(kind, [](const auto& list) { return list.count(); });
+        if (count + added > ItemList<TodoItem>::kCapacity)
+            return refusal(kind, false);
+    }
+    return std::nullopt;
+}
+
+std::optional<JobResult> Core::refuseOverArchiveLimit(const Job& job, StepRunner& runner)
+{
+    for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
+        const int added = recordsAdded(job, JobStep::Kind::Archive, kind);
+        if (added <= 0)
+            continue;
+        RecordCount archived;
+        const QString& path = archivePath(kind);
+        const auto count = [&] {
+            const FileStatus created = createArchive(path);
+            return created.ok() ? (archived = countDoneRecords(path)).status : created;
+        };
+        if (!runner.run(count, Scope::Own, StepKind::Read).ok())
+            return JobResult{JobResult::State::NotBegun};
+        if (archived.records + added > ItemList<DoneTodoItem>::kCapacity)
+            return refusal(kind, true);
+    }
+    return std::nullopt;
+}
+
 JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
 {
     // What earlier commands left to do comes first; while it cannot be done
     // (a list a colleague's program holds, say), no new command begins.
     if (!jobs_.empty() && finishJobs(runner).state != JobResult::State::Done)
         return {JobResult::State::NotBegun};
+
+    // No list past its limit, counted on the file under its lock: another
+    // copy may have filled it since this one last looked.
+    std::vector<std::unique_ptr<WriterLock>> locks;
+    if (std::optional<JobResult> refused = refuseOverLimit(job, runner, locks))
+        return *refused;
 
     // Every list edit of a job is counted against the lists as they are
     // before it: a job changes each list once at most.

@@ -78,23 +78,13 @@ Core::UndoResult Core::takeBack(Direction direction, StepRunner& runner)
     // ago. Each list it takes records from is locked, read and taken in
     // first, and stays locked until the command has written it.
     std::vector<std::unique_ptr<WriterLock>> locks;
+    const std::vector<NeededRecord> needed = neededRecords(inverseJob(*last));
     for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
-        const std::vector<NeededRecord> needed = neededRecords(inverseJob(*last));
         if (std::none_of(needed.begin(), needed.end(),
                          [kind](const NeededRecord& r) { return !r.archive && r.list == kind; }))
             continue;
-        const TrapResult locked = runner.run(
-            [&] {
-                auto lock = std::make_unique<WriterLock>(ownListPath(kind));
-                if (!lock->held())
-                    return lock->failure();
-                locks.push_back(std::move(lock));
-                return FileStatus::success();
-            },
-            Scope::Own, StepKind::Write);
-        if (locked.gaveUp)
+        if (!lockAndTakeIn(kind, runner, locks, result.takenIn, true))
             return {TakeBack::GivenUp, command, {}, result.takenIn};
-        result.takenIn += takeInFile(kind, true);
     }
     std::vector<int> claimed;   // memo numbers taken for memos coming back
     std::optional<Job> job = takeBackJob(*last, claimed);
@@ -103,6 +93,14 @@ Core::UndoResult Core::takeBack(Direction direction, StepRunner& runner)
             releaseMemoNo(n);
         undo ? history_.dropUndo() : history_.dropRedo();
         result.state = TakeBack::Changed;
+        return result;
+    }
+    // An archive record coming back needs room as much as an open one (the
+    // lists' room is checked with every command).
+    if (std::optional<JobResult> refused = refuseOverArchiveLimit(*job, runner)) {
+        for (int n : claimed)
+            releaseMemoNo(n);
+        result.job = *refused;
         return result;
     }
     DoneCommand ran;

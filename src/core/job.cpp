@@ -5,19 +5,19 @@
 
 namespace {
 
-// "PRKJ", then the format version.
+// "PRKJ", then the format version: 2 names the owner, 1 did not.
 constexpr quint32 kMagic = 0x50524B4A;
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
 
 }   // namespace
 
-QByteArray encodeJobs(const std::vector<Job>& jobs)
+QByteArray encodeJobs(const JobOwner& owner, const std::vector<Job>& jobs)
 {
     QByteArray body;
     {
         QDataStream out(&body, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << quint32(jobs.size());
+        out << owner.programDir << quint32(jobs.size());
         for (const Job& job : jobs) {
             out << job.id << quint32(job.steps.size());
             for (const JobStep& s : job.steps)
@@ -33,7 +33,7 @@ QByteArray encodeJobs(const std::vector<Job>& jobs)
     return file;
 }
 
-std::optional<std::vector<Job>> decodeJobs(const QByteArray& bytes)
+std::optional<JobFile> decodeJobs(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
@@ -42,14 +42,18 @@ std::optional<std::vector<Job>> decodeJobs(const QByteArray& bytes)
     QByteArray body;
     quint64 hash = 0;
     in >> magic >> version >> body >> hash;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion || bytesHash(body) != hash)
+    if (in.status() != QDataStream::Ok || magic != kMagic || (version != 1 && version != kVersion) ||
+        bytesHash(body) != hash)
         return std::nullopt;
 
     QDataStream b(body);
     b.setVersion(QDataStream::Qt_6_4);
+    JobFile file;
+    if (version >= 2)
+        b >> file.owner.programDir;
     quint32 jobCount = 0;
     b >> jobCount;
-    std::vector<Job> jobs;
+    std::vector<Job>& jobs = file.jobs;
     for (quint32 j = 0; j < jobCount && b.status() == QDataStream::Ok; ++j) {
         Job job;
         quint32 stepCount = 0;
@@ -77,5 +81,5 @@ std::optional<std::vector<Job>> decodeJobs(const QByteArray& bytes)
     }
     if (b.status() != QDataStream::Ok || !b.atEnd())
         return std::nullopt;
-    return jobs;
+    return file;
 }

@@ -82,7 +82,20 @@ struct Job {
     }
 };
 
-// The job file: the jobs not yet done, in the order they were given. A file
-// that is not one this program wrote (damaged) decodes to nothing.
-QByteArray encodeJobs(const std::vector<Job>& jobs);
-std::optional<std::vector<Job>> decodeJobs(const QByteArray& bytes);
+// Whose jobs they are: the program folder they were written in (as an
+// absolute, clean path). A job file copied along with a program folder from
+// elsewhere names another, and is not applied here.
+struct JobOwner {
+    QString programDir;
+    bool operator==(const JobOwner&) const = default;
+};
+
+// The job file: its owner and the jobs not yet done, in the order they were
+// given. A file that is not one this program wrote (damaged) decodes to
+// nothing; one written before files named their owner, to an empty owner.
+struct JobFile {
+    JobOwner owner;
+    std::vector<Job> jobs;
+};
+QByteArray encodeJobs(const JobOwner& owner, const std::vector<Job>& jobs);
+std::optional<JobFile> decodeJobs(const QByteArray& bytes);

@@ -26,6 +26,9 @@ struct EntryState {
     // gone, no value when the memo file could not be read. Registration leaves
     // an untouched memo file alone and never deletes one it could not read.
     std::optional<QString> memoAsLoaded;
+    // The memo was too long to edit in the form, which showed its start only:
+    // its file is kept as it is, under its number, whatever the item becomes.
+    bool memoTooLong = false;
     bool important = false;
     bool secret = false;
     bool alarm = false;

@@ -352,13 +352,15 @@ void F_kinyu::loadItem(const OpenItem& item)
     chk_jyuyo->setChecked(isImportant(item));
 
     T_memo->clear();
+    T_memo->setReadOnly(false);
     memoAsLoaded_ = QString();
+    memoTooLong_ = false;
     if (const int m = memoNumber(item.memoNo)) {
         MemoRead read;
         FileErrorHandler handler = ctx_.trap();
         (void)handler.run(
             [&] {
-                read = readMemo(memoPath(ctx_.core.settings().ownDirectory(), m));
+                read = readMemoToEdit(memoPath(ctx_.core.settings().ownDirectory(), m));
                 // A memo file that is gone shows as no memo; registering then
                 // drops the dangling number or writes the file anew.
                 return read.status.error == FileError::FileNotFound ? FileStatus::success() : read.status;
@@ -366,6 +368,9 @@ void F_kinyu::loadItem(const OpenItem& item)
             Scope::Own, StepKind::Read);
         if (read.status.ok())
             T_memo->setPlainText(read.text);
+        // Too long to edit here: shown, not changed, and kept as the file has it.
+        memoTooLong_ = read.status.ok() && read.cut;
+        T_memo->setReadOnly(memoTooLong_);
         // Kept as the box shows it, so that an untouched box compares equal.
         if (read.status.ok() || read.status.error == FileError::FileNotFound)
             memoAsLoaded_ = T_memo->toPlainText();
@@ -503,6 +508,7 @@ EntryState F_kinyu::state() const
     s.person = cmbo_tanto->currentText();
     s.memo = T_memo->toPlainText();
     s.memoAsLoaded = memoAsLoaded_;
+    s.memoTooLong = memoTooLong_;
     s.important = chk_jyuyo->isChecked();
     s.secret = chk_secret->isChecked();
     s.alarm = chk_alarm->isChecked();

@@ -101,6 +101,7 @@ private:
 
     EntryContext ctx_;
     std::optional<QString> memoAsLoaded_ = QString();
+    bool memoTooLong_ = false;   // the box shows the memo's start only, read-only
     EntryChanges changes_;
     bool composing_ = false;   // an input method's conversion is under way in a text field
 };

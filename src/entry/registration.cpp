@@ -38,6 +38,7 @@ public:
 
     RegistrationOutcome run(QWidget* parent)
     {
+        parent_ = parent;
         const ItemStore& store = ctx_.core.store();
         const RegistrationCase c = chooseRegistration(ctx_.targetKind, state_.kind);
         const bool change = c != RegistrationCase::NewTodo && c != RegistrationCase::NewSchedule;
@@ -135,6 +136,10 @@ private:
         changes_.keptBoth = changes_.keptBoth || r.keptBoth;
         if (r.begun())
             return true;
+        // The list filled meanwhile (another copy's items, taken in under its lock).
+        if (r.full)
+            ctx_.ui.message(parent_, r.full->list == ListKind::Todo ? kTodoFullMessage : kScheduleFullMessage,
+                            MsgButtons::Ok);
         if (claimed_ != 0)
             ctx_.core.releaseMemoNo(claimed_);
         return false;
@@ -166,7 +171,7 @@ private:
             if (!newMemo(memo))
                 return false;
             memoNo = memo.number;
-        } else if (m != 0 && (typed ? memoUntouched() : !state_.memoAsLoaded)) {
+        } else if (m != 0 && (state_.memoTooLong || (typed ? memoUntouched() : !state_.memoAsLoaded))) {
             // Left as it is. Writing an untouched memo again would drop bytes the
             // text cannot hold and a missing final CR LF; an empty box over a memo
             // that could not be read is no wish to delete it.
@@ -195,14 +200,20 @@ private:
         const int r = selectedRow(source);
         if (r == 0)
             return true;
-        commands::MemoFile memo;
-        if (!newMemo(memo))
-            return false;
-        item.memoNo = Field::number(memo.number);
-        // A memo that could not be read and was not replaced stays on disk, out of
-        // the user's sight: the moved item gets no memo number for it.
         const int m = memoNumber(source[r].memoNo);
-        const int removeAfter = m != 0 && (state_.memoAsLoaded || !state_.memo.isEmpty()) ? m : 0;
+        commands::MemoFile memo;
+        int removeAfter = 0;
+        if (state_.memoTooLong && m != 0) {
+            // A memo too long for the form goes along as its file is, under its number.
+            item.memoNo = Field::number(m);
+        } else {
+            if (!newMemo(memo))
+                return false;
+            item.memoNo = Field::number(memo.number);
+            // A memo that could not be read and was not replaced stays on disk, out of
+            // the user's sight: the moved item gets no memo number for it.
+            removeAfter = m != 0 && (state_.memoAsLoaded || !state_.memo.isEmpty()) ? m : 0;
+        }
         if (!store(commands::move(sourceKind, r, recordBytes(source[r]), targetKind, recordBytes(item), memo,
                                   removeAfter)))
             return false;
@@ -217,6 +228,7 @@ private:
     FileErrorHandler trap_;
     EntryChanges changes_;
     int claimed_ = 0;
+    QWidget* parent_ = nullptr;
 };
 
 }   // namespace

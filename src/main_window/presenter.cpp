@@ -80,7 +80,7 @@ Redisplay Presenter::editMembers()
     if (view_ == View::Member && isFreeSlot(core_.settings(), shownMember_)) {
         view_ = View::Own;
         shownMember_ = 0;
-        return wholeView();
+        return withoutMemo(wholeView());
     }
     return {};
 }
@@ -113,6 +113,8 @@ JobResult Presenter::run(Job job, StepRunner& runner, Redisplay& display)
     const JobResult result = core_.run(std::move(job), runner);
     if (result.begun())
         display.status = doneNote(command);
+    if (result.full)
+        tellFull(*result.full, QStringLiteral("%1できませんでした。").arg(commandName(command)));
     if (result.merged)
         display.status += takenInNote(result.keptBoth);
     return result;

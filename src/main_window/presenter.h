@@ -177,6 +177,13 @@ private:
     bool loadArchives();
     template <class T> bool loadArchive(FileErrorHandler& handler, ListKind kind, ItemList<T>& out);
     void tellArchiveFull(ListKind kind);
+    // A job record kept aside at the start, and what was found half done instead.
+    void tellJobsAside(const Core::JobsAside& aside, const std::vector<Core::HalfDone>& finished);
+    // The memo panel emptied: its file is no longer followed, メモ編集 opens none.
+    void forgetMemo(Redisplay& d);
+    Redisplay withoutMemo(Redisplay d);
+    // A command the core refused for want of room; `outcome` says what did not happen.
+    void tellFull(const JobResult::Full& full, const QString& outcome);
 
     Core core_;
     Ui& ui_;
@@ -208,3 +215,5 @@ QString takenInNote(bool keptBoth);
 inline const QString kListFullMessage = QStringLiteral("３００００件を越えたので登録できません。");
 // The status bar's note after a command: "登録しました" and the like.
 QString doneNote(Command command);
+// What the status bar and the messages call a command: "登録" and the like.
+QString commandName(Command command);

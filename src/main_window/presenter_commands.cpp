@@ -147,7 +147,7 @@ Redisplay Presenter::deleteItem(int row)
     Redisplay d = deselected();
     if (run(std::move(job), handler, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        d.memo = QString();
+        forgetMemo(d);
         d.alarm = view_ == View::Own;
     }
     return d;
@@ -260,7 +260,7 @@ Redisplay Presenter::complete(int row)
     });
     if (run(commands::complete(kind, row, itemBytes(list, row), archivedBytes), handler, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        d.memo = QString();
+        forgetMemo(d);
     }
     return d;
 }

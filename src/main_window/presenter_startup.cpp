@@ -75,9 +75,30 @@ bool Presenter::convertOldVersion(const QString& dataDirectory)
         case Conversion::Failed:
             return false;
         case Conversion::ListMissing:
+        case Conversion::SetAside:
             break;   // the choice again
         }
     }
+}
+
+void Presenter::tellJobsAside(const Core::JobsAside& aside, const std::vector<Core::HalfDone>& finished)
+{
+    QString text;
+    if (aside.foreign) {
+        text = QStringLiteral("前回の終了時に途中だった操作の記録は、別のフォルダのぽるかが書いたものでした。\n"
+                              "使わずに %1 として残します。")
+                   .arg(aside.name);
+    } else {
+        text = QStringLiteral("前回の終了時に途中だった操作の記録を読み取れませんでした。\n記録は %1 として残します。")
+                   .arg(aside.name);
+        if (finished.empty())
+            text += QStringLiteral("\nデータファイルには、途中で終わった操作は見つかりませんでした。");
+        else
+            text += QStringLiteral("\nデータファイルを調べ、途中で終わっていた次の操作を済ませました。");
+        for (const Core::HalfDone& h : finished)
+            text += QStringLiteral("\n・「%1」の%2").arg(h.content, commandName(h.command));
+    }
+    ui_.message(window_, text, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool Presenter::askPassword(FileErrorHandler& handler)
@@ -97,11 +118,23 @@ Presenter::Start Presenter::start()
     const bool firstRun = !fileExists(settingsPath);
     bool converted = false;
     if (!firstRun && conversionUnfinished(core_.programDir())) {
-        // A conversion the user agreed to, cut short by a crash: finished first.
-        if (finishOldDataConversion(core_.programDir(), ui_, window_) != Conversion::Done)
+        // A conversion the user agreed to, cut short by a crash: finished
+        // first. The settings say where the lists are, and, while they are
+        // still the previous version's, that the conversion was not done.
+        const SettingsRead found = readSettings(settingsPath);
+        const bool settingsOld = !found.status.ok() || bannerMajorVersion(found.settings.banner) == 1;
+        switch (finishOldDataConversion(core_.programDir(), found.settings.ownDirectory(), settingsOld, ui_, window_)) {
+        case Conversion::Done:
+            converted = true;
+            break;
+        case Conversion::SetAside:
+            break;
+        case Conversion::Failed:
+        case Conversion::ListMissing:
             return Start::End;
-        converted = true;
-    } else if (!firstRun) {
+        }
+    }
+    if (!firstRun && !converted) {
         // The first reading tells which major version wrote the data.
         SettingsRead first;
         if (!handler.readOrGiveUp([&] { return (first = readSettings(settingsPath)).status; }, Scope::Own))
@@ -152,15 +185,9 @@ Presenter::Start Presenter::start()
     // What writes cut short by a crash left behind, and what commands a crash
     // (or a step given up) left half done: finished before anything else.
     core_.removeLeftovers();
-    QString damagedJobs;
-    if (!handler.readOrGiveUp([&] { return core_.readJobs(&damagedJobs); }, Scope::Own))
+    Core::JobsAside aside;
+    if (!handler.readOrGiveUp([&] { return core_.readJobs(&aside); }, Scope::Own))
         return Start::End;
-    if (!damagedJobs.isEmpty())
-        ui_.message(window_,
-                    QStringLiteral("前回の終了時に途中だった操作の記録を読み取れませんでした。\n"
-                                   "記録は %1 として残します。")
-                        .arg(damagedJobs),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
 
     if (!loadOwnListAtStartup(ListKind::Todo) || !loadOwnListAtStartup(ListKind::Schedule))
         return Start::End;
@@ -168,6 +195,8 @@ Presenter::Start Presenter::start()
         core_.redoJobsInMemory();
         (void)core_.finishJobs(handler);
     }
+    if (!aside.name.isEmpty())
+        tellJobsAside(aside, aside.foreign ? std::vector<Core::HalfDone>{} : core_.finishHalfDone(handler));
     view_ = View::Own;
     shownMember_ = 0;
     return Start::Run;

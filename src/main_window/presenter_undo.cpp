@@ -36,13 +36,12 @@ CommandTexts textsOf(Command command)
     return {};
 }
 
-QString commandName(Command command) { return textsOf(command).name; }
-
 template <class T> using OpenOf = std::conditional_t<std::is_same_v<T, DoneTodoItem>, TodoItem, ScheduleItem>;
 
 }   // namespace
 
 QString doneNote(Command command) { return textsOf(command).note; }
+QString commandName(Command command) { return textsOf(command).name; }
 
 Redisplay Presenter::undo()
 {
@@ -81,6 +80,9 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
     case Core::TakeBack::Ran:
         break;
     }
+    if (result.job.full)
+        tellFull(*result.job.full,
+                 undo ? QStringLiteral("元に戻せませんでした。") : QStringLiteral("やり直せませんでした。"));
     if (!result.job.begun())
         return d;
     d.status = (undo ? QStringLiteral("「%1」を元に戻しました（やり直し: Ctrl+Shift+Z）")
@@ -94,7 +96,7 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
         (void)loadArchives();
     d.rows = Redisplay::Rows::Refill;
     d.headings = Redisplay::Headings::Deselect;
-    d.memo = QString();
+    forgetMemo(d);
     d.alarm = true;
     return d;
 }
@@ -130,7 +132,7 @@ Redisplay Presenter::reopen(int row)
     d.headings = Redisplay::Headings::Deselect;
     if (run(commands::reopen(kind, row, itemBytes(list, row), open), handler, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        d.memo = QString();
+        forgetMemo(d);
         d.alarm = true;
     }
     return d;

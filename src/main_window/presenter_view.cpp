@@ -77,10 +77,10 @@ Redisplay Presenter::showMember(int k)
             return {};
         view_ = View::Own;
         shownMember_ = 0;
-        return wholeView();
+        return withoutMemo(wholeView());
     }
     // A list given up leaves the view as it was.
-    return loadMember(k) ? wholeView() : Redisplay{};
+    return loadMember(k) ? withoutMemo(wholeView()) : Redisplay{};
 }
 
 Redisplay Presenter::toggleCompleted()
@@ -89,12 +89,12 @@ Redisplay Presenter::toggleCompleted()
         // Back from the archives the own lists are shown, whoever was chosen before.
         view_ = View::Own;
         shownMember_ = 0;
-        return wholeView();
+        return withoutMemo(wholeView());
     }
     if (!loadArchives())
         return {};
     view_ = View::Completed;
-    return wholeView();
+    return withoutMemo(wholeView());
 }
 
 bool Presenter::loadArchives()
@@ -179,6 +179,14 @@ void Presenter::tellArchiveFull(ListKind kind)
     ui_.message(window_, kind == ListKind::Todo ? kDoneTodoFullMessage : kDoneScheduleFullMessage, MsgButtons::Ok);
 }
 
+void Presenter::tellFull(const JobResult::Full& full, const QString& outcome)
+{
+    if (full.archive)
+        return tellArchiveFull(full.list);
+    tell(QStringLiteral("%1が30000件を越えますので、%2")
+             .arg(full.list == ListKind::Todo ? QStringLiteral("やること") : QStringLiteral("予定"), outcome));
+}
+
 Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
 {
     switch (view_) {
@@ -194,6 +202,19 @@ Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
     }
     Redisplay d;
     d.rows = Redisplay::Rows::KeepPlaces;
+    return d;
+}
+
+void Presenter::forgetMemo(Redisplay& d)
+{
+    d.memo = QString();
+    memoEditPath_.clear();
+    shownMemo_ = {};
+}
+
+Redisplay Presenter::withoutMemo(Redisplay d)
+{
+    forgetMemo(d);
     return d;
 }
 

@@ -56,6 +56,31 @@ Conversion tell(const ConversionOutcome& o, const QString& dataDir, Ui& ui, QWid
                                                                       : QStringLiteral("予定のファイル(");
         ui.message(parent, what + path + QStringLiteral(")が無いので変換しませんでした。"));
     }
+    if (o.result == ConversionOutcome::Result::NotOurs) {
+        ui.message(parent,
+                   QStringLiteral("%1 は別のフォルダのぽるかが書いた変換の記録なので、使わずに %2 として残します。")
+                       .arg(kConversionRecordName, o.setAside),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+        return Conversion::SetAside;
+    }
+    if (o.recordDamaged) {
+        QString text =
+            QStringLiteral("変換の途中で終了した記録 %1 を読み取れませんでした。\n").arg(kConversionRecordName);
+        if (o.result == ConversionOutcome::Result::Failed)
+            text += QStringLiteral("データファイルを調べて変換を続けましたが、") + failureText(o);
+        else if (o.repaired > 0)
+            text += QStringLiteral("データファイルを調べ、まだ変換されていなかった %1 個のファイルを変換しました。")
+                        .arg(o.repaired);
+        else
+            text += QStringLiteral("データファイルを調べたところ、すべて変換済みでした。");
+        ui.message(parent, text, MsgButtons::Ok,
+                   o.result == ConversionOutcome::Result::Failed ? MsgIcon::Critical : MsgIcon::Exclamation);
+        if (o.result == ConversionOutcome::Result::Failed)
+            return Conversion::Failed;
+        if (o.passwordRemoved)
+            ui.message(parent, QStringLiteral("パスワードが消去されました。再設定して下さい。"));
+        return Conversion::Done;
+    }
     if (o.result == ConversionOutcome::Result::Failed) {
         ui.message(parent, failureText(o), MsgButtons::Ok, MsgIcon::Critical);
         return Conversion::Failed;
@@ -73,8 +98,9 @@ Conversion convertOldData(const QString& dataDir, const QString& programDir, Ui&
     return tell(runConversion(dataDir, programDir), dataDir, ui, parent);
 }
 
-Conversion finishOldDataConversion(const QString& programDir, Ui& ui, QWidget* parent)
+Conversion finishOldDataConversion(const QString& programDir, const QString& dataDir, bool settingsOld, Ui& ui,
+                                   QWidget* parent)
 {
     const BusyPointer busy;
-    return tell(finishConversion(programDir), QString(), ui, parent);
+    return tell(finishConversion(programDir, dataDir, settingsOld), QString(), ui, parent);
 }

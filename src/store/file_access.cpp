@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -689,8 +688,9 @@ std::optional<TemporaryName> parseTemporary(const QString& entry)
     return TemporaryName{m.captured(1), m.captured(2), m.captured(3).toLongLong()};
 }
 
-// Older than any write lasts, by far, also with some difference between the
-// clocks of two computers.
+// Older than any write lasts, by far. Measured between two time stamps the
+// same file server set (the leftover's and its folder's), never against this
+// computer's clock.
 constexpr qint64 kSurelyDeadAfterSecs = 3600;
 
 }   // namespace
@@ -729,6 +729,9 @@ int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const
     QList<QByteArray> entries;
     if (!fs::listFolder(local(dir), entries))
         return 0;
+    // The folder's last change, by the server's clock: looked at once, when
+    // another computer's leftover is found.
+    std::optional<qint64> folderChanged;
     for (const QByteArray& raw : entries) {
         const QString entry = QFile::decodeName(raw);
         const QByteArray path = local(dir + entry);
@@ -754,8 +757,16 @@ int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const
         const bool ours = tmp->machine == thisMachine();
         if (ours && !isEndedProcessOfThisComputer(tmp->machine + QLatin1Char('-') + QString::number(tmp->pid)))
             continue;   // a copy on this computer is writing it now
-        if (!ours && qint64(std::time(nullptr)) - qint64(st.st_mtim.tv_sec) < kSurelyDeadAfterSecs)
-            continue;   // another computer's (or an earlier version's): maybe being written now
+        if (!ours) {
+            // Another computer's (or an earlier version's): abandoned when the
+            // folder changed an hour after it last did, else maybe being written now.
+            if (!folderChanged) {
+                struct stat folder { };
+                folderChanged = fs::lstat(local(dir), folder) ? qint64(folder.st_mtim.tv_sec) : 0;
+            }
+            if (*folderChanged - qint64(st.st_mtim.tv_sec) < kSurelyDeadAfterSecs)
+                continue;
+        }
         if (removeEntry(path, st))
             ++removed;
     }

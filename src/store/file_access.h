@@ -158,9 +158,10 @@ FileStatus copyFile(const QString& from, const QString& to);
 // names, lock folders moved aside by a takeover and claims of memo numbers.
 // Only those provably abandoned: of a process of this computer that has
 // ended, or, when another computer (or an earlier version that put no writer
-// into the name) left it, untouched for an hour. A temporary of a write going
-// on now, here or on another computer, stays (and should a wrong clock take
-// one, its writer finds it gone and writes again). Returns how many were
+// into the name) left it, untouched for an hour before the folder last
+// changed (both time stamps the file server's). A temporary of a write going
+// on now, here or on another computer, stays (and should one be taken all
+// the same, its writer finds it gone and writes again). Returns how many were
 // removed; `names` gets the folder's entries, for callers that need them too.
 int removeLeftoverTemporaries(const QString& dir, const std::function<bool(const QString& name)>& belongs,
                               QList<QByteArray>* names = nullptr);

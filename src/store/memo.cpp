@@ -40,6 +40,16 @@ MemoRead readMemo(const QString& path)
 
 namespace {
 
+qsizetype longestLine(const QString& text)
+{
+    qsizetype longest = 0, run = 0;
+    for (const QChar c : text) {
+        run = c == QLatin1Char('\n') ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 QString inShortLines(const QString& text)
 {
     QString out;
@@ -60,11 +70,11 @@ QString inShortLines(const QString& text)
 
 }   // namespace
 
-MemoRead readMemoStart(const QString& path)
+namespace {
+
+// The start of a memo read (at most kMemoShownBytes) as a memo panel shows it.
+MemoRead shownStart(const ReadResult& r, const QString& note)
 {
-    const ReadResult r = readFile(path, Locking::None, kMemoShownBytes);
-    if (!r.ok())
-        return {r.status, QString(), false, {}};
     if (!r.cut)
         return {r.status, inShortLines(memoTextFromBytes(r.bytes)), false, r.fingerprint};
     // Cut mid-way: no final line end to drop, and a double-byte character
@@ -74,7 +84,33 @@ MemoRead readMemoStart(const QString& path)
     QString text = cp932::decode(body);
     if (text.endsWith(QChar::ReplacementCharacter))
         text.chop(1);
-    return {r.status, inShortLines(text) + kMemoCutNote, true, r.fingerprint};
+    return {r.status, inShortLines(text) + note, true, r.fingerprint};
+}
+
+}   // namespace
+
+MemoRead readMemoStart(const QString& path)
+{
+    const ReadResult r = readFile(path, Locking::None, kMemoShownBytes);
+    if (!r.ok())
+        return {r.status, QString(), false, {}};
+    return shownStart(r, kMemoCutNote);
+}
+
+MemoRead readMemoToEdit(const QString& path)
+{
+    const ReadResult r = readFile(path, Locking::None, kMemoShownBytes);
+    if (!r.ok())
+        return {r.status, QString(), false, {}};
+    if (!r.cut) {
+        QString text = memoTextFromBytes(r.bytes);
+        if (longestLine(text) <= kMemoEditableLine)
+            return {r.status, std::move(text), false, r.fingerprint};
+    }
+    MemoRead shown = shownStart(r, QString());
+    shown.text += kMemoNotEditableNote;
+    shown.cut = true;
+    return shown;
 }
 
 FileStatus writeMemo(const QString& path, const QString& text) { return writeFile(path, memoBytesFromText(text)); }

@@ -36,6 +36,16 @@ inline constexpr qsizetype kMemoShownLine = 1024;
 MemoRead readMemoStart(const QString& path);
 inline const QString kMemoCutNote =
     QStringLiteral("\n\n……（メモが長いので、最初の部分だけを表示しています。全体はメモファイルにあります。）");
+// What the entry form takes of a memo to edit: the whole text when the file
+// holds at most kMemoShownBytes and no line longer than kMemoEditableLine
+// characters (a text box edits that at once). A longer memo comes as the
+// memo panel shows it, with a note, and `cut` set: the form shows it without
+// letting it be changed, and the file is left as it is.
+inline constexpr qsizetype kMemoEditableLine = 4096;
+MemoRead readMemoToEdit(const QString& path);
+inline const QString kMemoNotEditableNote =
+    QStringLiteral("\n\n……（メモが長いので、最初の部分だけを表示しています。ここではメモを変更できません。"
+                   "メモはメイン画面の「メモ編集」で編集して下さい。）");
 FileStatus writeMemo(const QString& path, const QString& text);
 
 // Steps the memo counter in memory and returns the new number, whose memo file

@@ -81,8 +81,13 @@ QString WriterLock::temporaryFor(const QString& path, const QString& mark)
 WriterLock::WriterLock(const QString& path) : lockPath_(lockPathFor(path)), heldKey_(heldKey(lockPath_))
 {
     if (const auto it = heldHere.find(heldKey_); it != heldHere.end()) {
-        owner_ = it->second;
-        return;
+        if (it->second->held_) {
+            owner_ = it->second;
+            return;
+        }
+        // The lock this thread held was taken over (its holder stalled): this
+        // one starts afresh, and the old one, when it goes, leaves it alone.
+        heldHere.erase(it);
     }
     const quint64 random = QRandomGenerator::global()->generate64() & 0xffffffffffffULL;
     base_ = writerTag() + QLatin1Char('-') + QString::number(random, 16).rightJustified(12, QLatin1Char('0'));
@@ -250,7 +255,15 @@ bool WriterLock::stillHeld() const
     if (owner_)
         return owner_->stillHeld();
     struct stat st { };
-    return held_ && fs::stat(local(lockPath_ + QLatin1Char('/') + mark_), st);
+    if (!held_)
+        return false;
+    if (fs::stat(local(lockPath_ + QLatin1Char('/') + mark_), st))
+        return true;
+    // Taken over: no write of this lock may go on, and a later lock of this
+    // thread on the same list starts afresh instead of leaning on this one.
+    if (errno == ENOENT)
+        held_ = false;
+    return false;
 }
 
 bool WriterLock::renewIfDue()

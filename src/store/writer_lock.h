@@ -77,7 +77,7 @@ private:
     int renewals_ = 0;
     qint64 renewedAtMs_ = 0;
     QString temporary_;
-    bool held_ = false;
+    mutable bool held_ = false;   // false once found taken over
     FileStatus failure_;
     WriterLock* owner_ = nullptr;   // the lock this thread took first, when this one stands for it
 };

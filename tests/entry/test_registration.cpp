@@ -62,6 +62,8 @@ private slots:
     void memoRules();
     void memoLeftAloneUnlessChanged_data();
     void memoLeftAloneUnlessChanged();
+    void memoTooLongToEdit_data();
+    void memoTooLongToEdit();
     void kindChange_data();
     void kindChange();
     void kindChangeIntoFullListKeepsTheItem_data();
@@ -423,6 +425,55 @@ void TestRegistration::memoLeftAloneUnlessChanged_data()
     QTest::newRow("untouched, odd bytes, ToDo") << 11 << false << odd << false << "" << 5 << odd;
     QTest::newRow("changed") << 12 << false << odd << true << "書き換え" << 5 << sjis(QStringLiteral("書き換え\r\n"));
     QTest::newRow("emptied") << 12 << false << odd << true << "" << 0 << QByteArray("gone");
+}
+
+// A memo too long to edit in the form (megabytes on one line, or more than
+// the form takes): its start shown read-only with a note; the item changed or
+// moved keeps the file as it is, under its number.
+void TestRegistration::memoTooLongToEdit_data()
+{
+    QTest::addColumn<QByteArray>("memo");
+    QTest::addColumn<bool>("moved");
+    const QByteArray oneLine = QByteArray(20 * 1024 * 1024, 'x') + "\r\n";
+    QByteArray lines;
+    for (int i = 0; lines.size() < 3 * 1024 * 1024; ++i)
+        lines += sjis(QStringLiteral("%1 行目のメモ\r\n").arg(i));
+    const QByteArray longLine = QByteArray(kMemoEditableLine + 1, 'y') + "\r\n";
+    QTest::newRow("20 MB on one line") << oneLine << false;
+    QTest::newRow("20 MB on one line, moved") << oneLine << true;
+    QTest::newRow("3 MB of lines, moved") << lines << true;
+    QTest::newRow("one line just too long") << longLine << false;
+}
+
+void TestRegistration::memoTooLongToEdit()
+{
+    QFETCH(QByteArray, memo);
+    QFETCH(bool, moved);
+    EntryFixture fx;
+    setCounter(fx, 41);
+    fx.seed.schedules.append(scheduleItem("2027/01/15", "10:00", QStringLiteral("会議"), 5));
+    fx.saveFiles();
+    writeBytes(fx.memo(5), memo);
+    fx.selectedRow = 1;
+
+    const auto f = fx.form(12);
+    QVERIFY(f->T_memo->isReadOnly());
+    QVERIFY(f->T_memo->toPlainText().size() < 2 * kMemoShownBytes);
+    QVERIFY(f->T_memo->toPlainText().endsWith(kMemoNotEditableNote));
+    QCOMPARE(f->T_memo->toPlainText().left(8), memoTextFromBytes(memo.left(40)).left(8));
+    f->T_naiyo->setText(QStringLiteral("会議（変更）"));
+    if (moved)
+        f->op_todo->click();
+    f->Command25->click();
+
+    QVERIFY(fx.ui.messages.isEmpty());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    const OpenItem& item = moved ? static_cast<const OpenItem&>(fx.store().todos[1])
+                                 : static_cast<const OpenItem&>(fx.store().schedules[1]);
+    QCOMPARE(item.content.text(), QStringLiteral("会議（変更）"));
+    QCOMPARE(memoNumber(item.memoNo), 5);
+    QVERIFY(readBytes(fx.memo(5)) == memo);
+    QCOMPARE(settingsLine(fx, 2), QStringLiteral(" 41 "));
 }
 
 void TestRegistration::memoLeftAloneUnlessChanged()

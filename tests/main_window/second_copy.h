@@ -17,6 +17,16 @@ public:
     explicit SecondCopy(const QString& programDir, int stopAt = 0, const QStringList& wrapper = {})
     {
         const QStringList args{programDir, QString::number(stopAt)};
+        if (!wrapper.isEmpty()) {
+            // A wrapper that preloads a library of its own (faketime) comes
+            // before a sanitizer's runtime, which is fine by it.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                           QStringLiteral("verify_asan_link_order=0"));
+            process_.setProcessEnvironment(env);
+        }
         if (wrapper.isEmpty())
             process_.start(QStringLiteral(PORUKA_COPY_DRIVER), args);
         else

@@ -12,6 +12,7 @@
 #include "core/job.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <type_traits>
 
@@ -137,6 +138,9 @@ private slots:
     void killedFromOutside_data();
     void killedFromOutside();
     void conversionKilledFromOutside();
+    void damagedJobRecord_data();
+    void damagedJobRecord();
+    void jobRecordOfAnotherProgramFolder();
     void crashAtEveryStep_data()
     {
         QTest::addColumn<QString>("command");
@@ -204,6 +208,89 @@ private slots:
         QCOMPARE(serializeList(f.store().scheduleHeader, f.store().schedules), now.schedules);
     }
 };
+
+// Stopped at each step, and the job record then damaged (cut, random bytes,
+// empty): the start keeps the record aside, finds from the files what the
+// command left half done (the item both open and archived), finishes it and
+// names it; the files end as before the command or after it.
+void TestCrashRecovery::damagedJobRecord_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("form");
+    for (const char* command : {"complete a ToDo with a memo", "complete a schedule item", "reopen an archived item"})
+        for (const char* form : {"cut", "random", "empty"})
+            QTest::addRow("%s, %s", command, form) << QString::fromUtf8(command) << QString::fromLatin1(form);
+}
+
+void TestCrashRecovery::damagedJobRecord()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, form);
+    const QStringList steps = commands().value(command).split(';');
+    const Outline o = outline(commands().value(command));
+    const FileCallsWatch noSyncs;
+    int halfDone = 0;
+    for (int stopAt = 1; stopAt <= o.steps; ++stopAt) {
+        CrashFixture f;
+        QVERIFY(f.start());
+        for (const QString& step : steps.mid(0, steps.size() - 1))
+            QCOMPARE(run(f, step), QString());
+        f.ui.giveUpAll = true;
+        {
+            FileCallsWatch crash(stopAt);
+            run(f, steps.last());
+        }
+        f.presenter.reset();
+        f.endProcess();
+        const QString job = f.programDir + '/' + kJobFileName;
+        if (!QFileInfo::exists(job))
+            continue;
+        const QByteArray whole = readBytes(job);
+        writeBytes(job,
+                   form == QLatin1String("cut")          ? whole.left(whole.size() - 7)
+                       : form == QLatin1String("random") ? QByteArray::fromHex("50524b4a0002deadbeef00112233")
+                                                         : QByteArray());
+        f.ui.messages.clear();
+        f.ui.giveUpAll = false;
+        QVERIFY(f.start());
+        const State now = stateOf(f);
+        QVERIFY2(now == o.before || now == o.after, qPrintable(QStringLiteral("step %1").arg(stopAt)));
+        QCOMPARE(f.ui.messages.size(), 1);
+        const QString told = f.ui.messages[0].text;
+        QVERIFY(told.startsWith(QStringLiteral("前回の終了時に途中だった操作の記録を読み取れませんでした。")));
+        QCOMPARE(QDir(f.programDir).entryList({"poruka.job.damaged-*"}, QDir::Files).size(), 1);
+        // Finished one way or the other (a reopen of the archive's last
+        // item looks like a 完了 of the list's last): the item in one place.
+        if (told.contains(QStringLiteral("済ませました"))) {
+            ++halfDone;
+            QVERIFY2(
+                told.contains(QRegularExpression(QStringLiteral("「(二番|会議|済んだ件)」の(完了|完了の取り消し)"))),
+                qPrintable(told));
+        }
+        QCOMPARE(serializeList(f.store().todoHeader, f.store().todos), now.todos);
+    }
+    QVERIFY(halfDone > 0);
+}
+
+// A program folder copied from another computer with its job record: the
+// record names that folder; it is kept aside, and nothing of it lands here.
+void TestCrashRecovery::jobRecordOfAnotherProgramFolder()
+{
+    CrashFixture f;
+    Job job;
+    job.id = 1;
+    job.command = Command::Complete;
+    job.steps.push_back(JobStep::listEdit(ListKind::Todo, {ListEdit::Kind::Add, {}, "elsewhere\r\n"}, 0));
+    job.steps.back().kind = JobStep::Kind::Archive;
+    writeBytes(f.programDir + '/' + kJobFileName, encodeJobs({QStringLiteral("/home/someone/poruka")}, {job}));
+    const State before = stateOf(f);
+    QVERIFY(f.start());
+    QCOMPARE(stateOf(f), before);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY(f.ui.messages[0].text.contains(QStringLiteral("別のフォルダのぽるかが書いたもの")));
+    QCOMPARE(QDir(f.programDir).entryList({"poruka.job.other-*"}, QDir::Files).size(), 1);
+    QVERIFY(!QFileInfo::exists(f.programDir + '/' + kJobFileName));
+}
 
 // The same with a real program, killed from outside while it works: a second
 // process runs the command and stops at a durable step in its middle; killed

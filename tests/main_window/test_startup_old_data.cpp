@@ -102,9 +102,17 @@ private slots:
 
     // Killed while the originals are being converted: the next start finishes
     // the conversion from the backups without asking again, and the backups
-    // keep the version-1 data.
+    // keep the version-1 data. A record of it damaged meanwhile (cut, random,
+    // empty): finished from the files themselves, and the user told so.
+    void crashedConversionIsFinished_data()
+    {
+        QTest::addColumn<QString>("damage");
+        for (const char* damage : {"none", "cut", "random", "empty"})
+            QTest::newRow(damage) << QString::fromLatin1(damage);
+    }
     void crashedConversionIsFinished()
     {
+        QFETCH(QString, damage);
         MainFormFixture f;
         writeVersion1(f);
         const QByteArray original = readBytes(f.dataDir + "todo.dat");
@@ -131,6 +139,13 @@ private slots:
         QVERIFY(QFileInfo::exists(f.programDir + "/poruka.cnv"));
         QVERIFY(readBytes(f.dataDir + "todo.dat").contains("1999/12/01"));
         QVERIFY(QFileInfo::exists(f.programDir + "/poruka.pas"));
+        const QString record = f.programDir + "/poruka.cnv";
+        if (damage == QLatin1String("cut"))
+            writeBytes(record, readBytes(record).chopped(9));
+        else if (damage == QLatin1String("random"))
+            writeBytes(record, QByteArray::fromHex("5052cafe00000002ffffffff0badf00d"));
+        else if (damage == QLatin1String("empty"))
+            writeBytes(record, QByteArray());
         f.form.reset();
         f.ui.giveUpAll = false;
         f.ui.dialogsShown.clear();
@@ -142,6 +157,14 @@ private slots:
         QVERIFY(readBytes(f.settingsPath()).startsWith(currentBanner()));
         QVERIFY(!QFileInfo::exists(f.programDir + "/poruka.cnv"));
         QVERIFY(!QFileInfo::exists(f.programDir + "/poruka.pas"));
+        const QStringList told = f.ui.messageTexts();
+        QCOMPARE(told.last(), QStringLiteral("パスワードが消去されました。再設定して下さい。"));
+        if (damage != QLatin1String("none")) {
+            QCOMPARE(told.size(), 2);
+            QVERIFY(told[0].startsWith(QStringLiteral("変換の途中で終了した記録 poruka.cnv を読み取れませんでした。")));
+            // todo.dat was converted before the kill, and sche.dat holds no dates.
+            QVERIFY2(told[0].endsWith(QStringLiteral("すべて変換済みでした。")), qPrintable(told[0]));
+        }
     }
 
     void decliningTouchesNothing()

@@ -97,6 +97,33 @@ private slots:
             QVERIFY2(c.call != FileCall::List || c.path.endsWith(".~lock"), c.path.constData());
     }
 
+    // The item whose memo the panel shows is deleted (or completed): its memo
+    // file is no longer followed, the looks after touch only the lists.
+    void memoOfADeletedItemNotFollowed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("削除") << QStringLiteral("delete");
+        QTest::newRow("完了") << QStringLiteral("complete");
+    }
+    void memoOfADeletedItemNotFollowed()
+    {
+        QFETCH(QString, command);
+        PresenterFixture f;
+        f.writeOffice();
+        QVERIFY(f.start());
+        const int row = copy_commands::rowOf(*f.presenter, ListChoice::Todo, QStringLiteral("一番"));
+        QVERIFY(f.presenter->select(ListChoice::Todo, row).memo.value_or(QString()).contains(QStringLiteral("メモ11")));
+        QCOMPARE(runCopyCommand({*f.presenter, f.forms, f.time}, {command, "todo", "一番"}), QString());
+        const QByteArray memo = QFile::encodeName(memoPath(f.dataDir, 11));
+        for (int look = 0; look < 3; ++look) {
+            f.time.advanceSecs(2);
+            const FileCallsWatch watch;
+            (void)f.presenter->followFiles();
+            QCOMPARE(watch.callsIn(memo), 0);
+            QCOMPARE(watch.callsIn(QFile::encodeName(f.dataDir)), 2);
+        }
+    }
+
     // A colleague's two lists shown.
     void colleagueShown()
     {

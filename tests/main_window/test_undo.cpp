@@ -187,6 +187,45 @@ private slots:
         left.sort();
         QCOMPARE(left, (QStringList{"一番", "三番", "二番", "件0", "件1"}));
     }
+
+    // A full list: one item deleted, another copy adds one (full again), and
+    // the undo that would bring the deleted one back is refused; it stays in
+    // the history, and goes through once there is room again.
+    void undoIntoAListFilledMeanwhile()
+    {
+        UndoFixture f;
+        // The list file with fillers added, or removed from its end, up to `count`.
+        const auto withFillers = [&](int count) {
+            ItemList<TodoItem> list;
+            QByteArray header;
+            parseList(readBytes(f.todoPath()), header, list);
+            while (list.count() < count)
+                list.append(todo("2026/12/25", "09:00", QStringLiteral("満")));
+            ItemList<TodoItem> kept;
+            for (int i = 1; i <= count; ++i)
+                kept.append(list[i]);
+            writeBytes(f.todoPath(), serializeList(header, kept));
+        };
+        withFillers(ItemList<TodoItem>::kCapacity);
+        QVERIFY(f.start());
+        QCOMPARE(f.run(QStringLiteral("delete todo 一番")), QString());
+        withFillers(ItemList<TodoItem>::kCapacity);
+        const QByteArray full = readBytes(f.todoPath());
+
+        QVERIFY(!f.run(QStringLiteral("undo")).isEmpty());
+        QCOMPARE(f.ui.messageTexts(), QStringList{"やることが30000件を越えますので、元に戻せませんでした。"});
+        QCOMPARE(readBytes(f.todoPath()), full);
+        QCOMPARE(f.store().todos.count(), ItemList<TodoItem>::kCapacity);
+        QVERIFY(f.presenter->canUndo());
+
+        // The other copy removes one of its items: there is room again.
+        f.ui.messages.clear();
+        withFillers(ItemList<TodoItem>::kCapacity - 1);
+        QCOMPARE(f.run(QStringLiteral("undo")), QString());
+        QVERIFY(f.ui.messages.isEmpty());
+        QCOMPARE(sortedRecords<TodoItem>(f.todoPath()).size(), ItemList<TodoItem>::kCapacity);
+        QVERIFY(copy_commands::rowOf(*f.presenter, ListChoice::Todo, QStringLiteral("一番")) > 0);
+    }
 };
 
 PORUKA_TEST_MAIN(TestUndo)

@@ -152,6 +152,9 @@ private slots:
 
     // A backup that cannot be written stops everything before any original changes.
     void crashAtEveryStep();
+    void damagedRecord_data();
+    void damagedRecord();
+    void recordFromAnotherProgramFolder();
     void failedRollbackIsTold();
     void listGoneMeanwhile();
     void failedBackupChangesNothing()
@@ -188,8 +191,9 @@ void TestConversion::crashAtEveryStep()
             (void)runConversion(d.dataDir, d.programDir);
             QVERIFY(crash.stopped());
         }
-        const ConversionOutcome again = conversionUnfinished(d.programDir) ? finishConversion(d.programDir)
-                                                                           : runConversion(d.dataDir, d.programDir);
+        const ConversionOutcome again = conversionUnfinished(d.programDir)
+            ? finishConversion(d.programDir, d.dataDir, true)
+            : runConversion(d.dataDir, d.programDir);
         QCOMPARE(again.result, ConversionOutcome::Result::Done);
         QCOMPARE(readBytes(d.dataDir + "todo.dat"), convertFileBytes(d.todo, OldFile::Todo));
         QCOMPARE(readBytes(d.dataDir + "SCHE.DAT"), convertFileBytes(d.sche, OldFile::Schedule));
@@ -202,6 +206,85 @@ void TestConversion::crashAtEveryStep()
         QCOMPARE(readBytes(d.programDir + "/poruka.pasold"), QByteArray(" 1345\t\r\n"));
         QVERIFY(!QFileInfo::exists(d.programDir + "/poruka.pas"));
     }
+}
+
+// Killed at each step after the record was written, the record then damaged
+// (cut, random bytes, empty): the next start finishes the conversion from the
+// files themselves, and says so; every file converted once, every backup the
+// original. Past the record's removal there is nothing to finish.
+void TestConversion::damagedRecord_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char* form : {"cut", "random", "empty"})
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void TestConversion::damagedRecord()
+{
+    QFETCH(QString, form);
+    int steps = 0;
+    {
+        OldData d;
+        FileCallsWatch count;
+        QCOMPARE(runConversion(d.dataDir, d.programDir).result, ConversionOutcome::Result::Done);
+        steps = count.durableCalls();
+    }
+    int tried = 0;
+    for (int n = 1; n <= steps; ++n) {
+        OldData d;
+        {
+            FileCallsWatch crash(n);
+            (void)runConversion(d.dataDir, d.programDir);
+        }
+        if (!conversionUnfinished(d.programDir))
+            continue;
+        ++tried;
+        const QString record = d.programDir + "/poruka.cnv";
+        const QByteArray whole = readBytes(record);
+        writeBytes(record,
+                   form == QLatin1String("cut")          ? whole.left(whole.size() / 2)
+                       : form == QLatin1String("random") ? QByteArray::fromHex("8f3e00ffa1b2c3d4e5f60718293a4b5c")
+                                                         : QByteArray());
+        const ConversionOutcome again = finishConversion(d.programDir, d.dataDir, true);
+        QCOMPARE(again.result, ConversionOutcome::Result::Done);
+        QVERIFY(again.recordDamaged);
+        QVERIFY(again.passwordRemoved);
+        QCOMPARE(readBytes(d.dataDir + "todo.dat"), convertFileBytes(d.todo, OldFile::Todo));
+        QCOMPARE(readBytes(d.dataDir + "SCHE.DAT"), convertFileBytes(d.sche, OldFile::Schedule));
+        QCOMPARE(readBytes(d.programDir + "/todo_kan.dat"), convertFileBytes(d.doneTodo, OldFile::DoneTodo));
+        QCOMPARE(readBytes(d.programDir + "/sche_kan.dat"), convertFileBytes(d.doneSche, OldFile::DoneSchedule));
+        QCOMPARE(readBytes(d.dataDir + "todo.old"), d.todo);
+        QCOMPARE(readBytes(d.programDir + "/todo_kan.datold"), d.doneTodo);
+        QCOMPARE(readBytes(d.programDir + "/poruka.pasold"), QByteArray(" 1345\t\r\n"));
+        QVERIFY(!QFileInfo::exists(d.programDir + "/poruka.pas"));
+        // Finished again (a second crash before the settings say so): nothing more changes.
+        const QStringList files = d.entries();
+        const ConversionOutcome third = finishConversion(d.programDir, d.dataDir, true);
+        QCOMPARE(third.repaired, 0);
+        QCOMPARE(d.entries(), files);
+        QCOMPARE(readBytes(d.dataDir + "todo.dat"), convertFileBytes(d.todo, OldFile::Todo));
+    }
+    QVERIFY(tried > 3);
+}
+
+// A program folder copied from another computer in the middle of its
+// conversion: the record names that computer's files; it is kept aside and
+// nothing here changes.
+void TestConversion::recordFromAnotherProgramFolder()
+{
+    OldData there;
+    QCOMPARE(runConversion(there.dataDir, there.programDir).result, ConversionOutcome::Result::Done);
+    QVERIFY(conversionUnfinished(there.programDir));   // removed once the settings say this version
+    OldData here;
+    writeBytes(here.programDir + "/poruka.cnv", readBytes(there.programDir + "/poruka.cnv"));
+    const ConversionOutcome o = finishConversion(here.programDir, here.dataDir, true);
+    QCOMPARE(o.result, ConversionOutcome::Result::NotOurs);
+    QVERIFY(o.setAside.startsWith(QStringLiteral("poruka.cnv.other-")));
+    QVERIFY(!conversionUnfinished(here.programDir));
+    QVERIFY(QFileInfo::exists(here.programDir + "/" + o.setAside));
+    QCOMPARE(readBytes(here.dataDir + "todo.dat"), here.todo);
+    QCOMPARE(readBytes(here.programDir + "/todo_kan.dat"), here.doneTodo);
+    QCOMPARE(readBytes(here.programDir + "/poruka.pas"), QByteArray(" 1345\t\r\n"));
 }
 
 // An original cannot be written, and putting back those already converted
@@ -228,7 +311,7 @@ void TestConversion::failedRollbackIsTold()
     QVERIFY(!ui.messages[0].text.contains(QStringLiteral("変換前のまま")));
     QVERIFY(conversionUnfinished(d.programDir));
 
-    QCOMPARE(finishOldDataConversion(d.programDir, ui, nullptr), Conversion::Done);
+    QCOMPARE(finishOldDataConversion(d.programDir, d.dataDir, true, ui, nullptr), Conversion::Done);
     QCOMPARE(readBytes(d.programDir + "/todo_kan.dat"), convertFileBytes(d.doneTodo, OldFile::DoneTodo));
     QCOMPARE(readBytes(d.dataDir + "todo.old"), d.todo);
 }
