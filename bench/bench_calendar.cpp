@@ -7,8 +7,8 @@
 
 #include "main_window/list_rows.h"
 #include "main_window/main_form.h"
+#include "presentation/time_source.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "quiet_ui.h"
 
 #include "main_window/main_form.h"
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
+#include "presentation/time_source.h"
 #include "store/cp932.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "quiet_ui.h"
 
 #include "core/conversion.h"
-#include "maintenance/old_data.h"
+#include "presentation/old_data.h"
 #include "ui/ui.h"
 
 #include <QApplication>

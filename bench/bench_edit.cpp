@@ -9,9 +9,9 @@
 
 #include "entry/registration.h"
 #include "main_window/list_rows.h"
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
+#include "presentation/time_source.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "bench_support.h"
 
 #include "main_window/main_form.h"
+#include "presentation/time_source.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "bench_support.h"
 
 #include "main_window/main_form.h"
+#include "presentation/time_source.h"
 #include "store/memo.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

@@ -47,11 +47,11 @@
 #include "quiet_forms.h"
 #include "quiet_ui.h"
 
-#include "main_window/presenter.h"
 #include "maintenance/f_kensaku.h"
+#include "presentation/presenter.h"
+#include "presentation/time_source.h"
 #include "store/file_calls.h"
 #include "store/memo.h"
-#include "ui/time_source.h"
 
 #include <QApplication>
 #include <QLineEdit>

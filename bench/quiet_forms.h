@@ -3,7 +3,7 @@
 // in as `filledIn` and registered, every other dialog cancelled.
 
 #include "entry/registration.h"
-#include "main_window/forms.h"
+#include "presentation/forms.h"
 
 class QuietForms final : public Forms {
 public:

@@ -20,4 +20,5 @@ public:
         return dialog.result();
     }
     void yieldToEvents() override { }
+    void setBusy(bool) override { }
 };

@@ -8,9 +8,12 @@
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 
-declare -A allowed=()
+declare -A allowed=() coreOnly=()
 for cmake in "$src"/*/CMakeLists.txt; do
   layer=$(basename "$(dirname "$cmake")")
+  # A layer that links neither Qt Gui nor Widgets may not reach them by a
+  # module-qualified include either (the compiler sees the Qt root folder).
+  grep -qE 'Qt6::(Widgets|Gui)' "$cmake" || coreOnly[$layer]=1
   while read -r layers; do
     allowed[$layer]="${allowed[$layer]:-} $layers"
   done < <(sed -nE 's/^[[:space:]]*poruka_layer\([a-z_]+ ([a-z_ ]+)\).*/\1/p' "$cmake")
@@ -31,6 +34,12 @@ for dir in "$src"/*/; do
       status=1
     fi
   done < <(grep -rnE '^#include "[a-z_]+/' "$dir" --include='*.h' --include='*.cpp' || true)
+  if [[ -n "${coreOnly[$layer]+set}" ]]; then
+    while IFS=: read -r file line include; do
+      echo "src/${file#"$src"/}:$line: $layer is Qt Core only: $include"
+      status=1
+    done < <(grep -rnE '^#include <Qt(Widgets|Gui)/' "$dir" --include='*.h' --include='*.cpp' || true)
+  fi
 done
 [[ $status -eq 0 ]] && echo "layers: no upward includes"
 exit $status

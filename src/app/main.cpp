@@ -1,7 +1,7 @@
 #include "app/program_folders.h"
 #include "app/single_instance.h"
 #include "main_window/main_form.h"
-#include "ui/time_source.h"
+#include "presentation/time_source.h"
 #include "ui/ui.h"
 
 #include <QApplication>

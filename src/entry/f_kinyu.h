@@ -4,8 +4,8 @@
 // registers and closes with accept(); "中止" closes with reject(), and so does a
 // kind change refused because the target list is full (nothing changed).
 
-#include "entry/entry_context.h"
 #include "entry/entry_values.h"
+#include "presentation/entry_context.h"
 
 #include <QDialog>
 #include <array>

@@ -1,9 +1,9 @@
 #include "entry/registration.h"
 
 #include "core/commands.h"
+#include "presentation/time_source.h"
 #include "store/cp932.h"
 #include "store/memo.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <optional>

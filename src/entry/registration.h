@@ -3,8 +3,8 @@
 // the own lists, with its memo file, and the settings and list files are
 // rewritten. The form only reads its controls and closes as told.
 
-#include "entry/entry_context.h"
 #include "entry/entry_values.h"
+#include "presentation/entry_context.h"
 #include "ui/ui.h"
 
 class QWidget;

@@ -4,8 +4,8 @@
 // handler hands the event to the presenter and shows what it answers
 // (redisplay(Redisplay)); the dialogs are the real ones behind QtForms.
 
-#include "main_window/presenter.h"
 #include "main_window/qt_forms.h"
+#include "presentation/presenter.h"
 
 #include <QMainWindow>
 

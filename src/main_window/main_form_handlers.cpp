@@ -3,10 +3,10 @@
 #include "main_window/main_form.h"
 #include "main_window/member_combo.h"
 
+#include "presentation/time_source.h"
 #include "ui/calendar.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 #include "ui/ui.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "main_window/list_rows.h"
 #include "main_window/main_form.h"
 
+#include "presentation/time_source.h"
 #include "ui/calendar.h"
 #include "ui/grid.h"
-#include "ui/time_source.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -73,7 +73,7 @@ void Main_Form::runGuarded(const std::function<Redisplay(const YieldFn&)>& work)
     Redisplay display;
     {
         CommandGuard guard(*this);
-        BusyPointer busy;
+        BusyPointer busy(ui_);
         display = work(everyFewSteps([this] { ui_.yieldToEvents(); }));
         redisplay(display);
     }

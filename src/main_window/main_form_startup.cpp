@@ -4,12 +4,12 @@
 
 #include "main_window/main_layout.h"
 #include "main_window/member_combo.h"
+#include "presentation/time_source.h"
 #include "ui/calendar.h"
 #include "ui/centre.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
 #include "ui/screen_fit.h"
-#include "ui/time_source.h"
 #include "ui/twips.h"
 #include "ui/ui.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real dialogs behind Forms, shown modally through Ui over the window.
 
-#include "main_window/forms.h"
+#include "presentation/forms.h"
 
 class QWidget;
 class Ui;

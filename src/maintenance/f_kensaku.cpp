@@ -138,7 +138,7 @@ void F_kensaku::Command1_Click()
     SearchResult result;
     bool read = false;
     {
-        const BusyPointer busy;
+        const BusyPointer busy(ctx_.ui);
         ReadResult file;
         FileErrorHandler handler = ctx_.trap();
         read = handler.readOrGiveUp(

@@ -4,7 +4,7 @@
 // lock, like every reader) and never writes anything.
 
 #include "maintenance/search.h"
-#include "maintenance/search_context.h"
+#include "presentation/search_context.h"
 
 #include <QDialog>
 #include <functional>

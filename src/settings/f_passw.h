@@ -4,7 +4,7 @@
 // (the presenter's, which go to the core); the new password counts from the
 // next start.
 
-#include "settings/password_actions.h"
+#include "presentation/password_actions.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/time_source.h"
+#include "presentation/time_source.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "ui/ui.h"
 
-#include "ui/memo_editor.h"
+#include "presentation/memo_editor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -157,6 +157,10 @@ void QtUi::yieldToEvents()
     QCoreApplication::processEvents();
 }
 
-BusyPointer::BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-
-BusyPointer::~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+void QtUi::setBusy(bool on)
+{
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -35,6 +35,7 @@ public:
     int runModal(QDialog& dialog) override;
     void notify(QWidget*, const QString& title, const QString& text) override { notices.append(title + '\n' + text); }
     void yieldToEvents() override { ++yields; }
+    void setBusy(bool on) override { busy += on ? 1 : -1; }
 
     // Queues answers to the next messages, in order.
     void answer(MsgAnswer a) { answers.enqueue(a); }
@@ -58,4 +59,5 @@ public:
     // gives up every step the file-error trap offers to retry.
     bool giveUpAll = false;
     int yields = 0;
+    int busy = 0;   // wait pointers on now
 };

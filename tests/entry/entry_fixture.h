@@ -6,12 +6,12 @@
 
 #include "common/fake_ui.h"
 #include "common/temp_files.h"
-#include "entry/entry_context.h"
 #include "entry/f_kinyu.h"
+#include "presentation/entry_context.h"
+#include "presentation/time_source.h"
 #include "store/list_file.h"
 #include "store/memo.h"
 #include "store/settings_file.h"
-#include "ui/time_source.h"
 
 #include <QDir>
 #include <QTemporaryDir>

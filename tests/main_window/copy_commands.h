@@ -19,10 +19,10 @@
 // runCopyCommand returns an empty text when it went through, else what failed.
 
 #include "fake_forms.h"
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
+#include "presentation/time_source.h"
 #include "store/list_file.h"
 #include "store/memo.h"
-#include "ui/time_source.h"
 
 #include <QStringList>
 

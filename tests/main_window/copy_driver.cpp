@@ -23,8 +23,8 @@
 #include "common/fake_ui.h"
 
 #include "copy_commands.h"
+#include "presentation/time_source.h"
 #include "store/file_calls.h"
-#include "ui/time_source.h"
 
 #include <QApplication>
 #include <QFile>

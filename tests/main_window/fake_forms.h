@@ -4,7 +4,7 @@
 // was asked is recorded. An empty queue answers as the user who cancels.
 
 #include "entry/registration.h"
-#include "main_window/forms.h"
+#include "presentation/forms.h"
 
 #include <QQueue>
 #include <QStringList>

@@ -5,9 +5,9 @@
 #include "common/fake_ui.h"
 #include "common/temp_files.h"
 #include "main_window/main_form.h"
+#include "presentation/time_source.h"
 #include "store/list_file.h"
 #include "store/settings_file.h"
-#include "ui/time_source.h"
 
 #include <QDir>
 #include <QLineEdit>

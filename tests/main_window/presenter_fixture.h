@@ -8,11 +8,11 @@
 #include "common/shares.h"
 #include "common/temp_files.h"
 #include "fake_forms.h"
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
+#include "presentation/time_source.h"
 #include "store/list_file.h"
 #include "store/memo.h"
 #include "store/settings_file.h"
-#include "ui/time_source.h"
 
 #include <QDir>
 #include <QTemporaryDir>

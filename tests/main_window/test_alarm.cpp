@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "main_window/alarm_choice.h"
+#include "presentation/alarm_choice.h"
 #include "ui/clock.h"
 
 namespace {

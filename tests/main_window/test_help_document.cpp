@@ -5,7 +5,7 @@
 #include "common/test_main.h"
 
 #include "main_window/main_form.h"
-#include "ui/time_source.h"
+#include "presentation/time_source.h"
 
 #include <QAction>
 #include <QMenu>

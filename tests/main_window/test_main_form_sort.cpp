@@ -60,6 +60,7 @@ public:
     bool editMemo(const QString& path) override { return fake.editMemo(path); }
     void notify(QWidget* w, const QString& t, const QString& x) override { fake.notify(w, t, x); }
     int runModal(QDialog& dialog) override { return fake.runModal(dialog); }
+    void setBusy(bool on) override { fake.setBusy(on); }
     void yieldToEvents() override
     {
         if (onYield)

@@ -6,7 +6,7 @@
 #include "common/test_main.h"
 
 #include "core/conversion.h"
-#include "maintenance/old_data.h"
+#include "presentation/old_data.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -230,6 +230,7 @@ private slots:
             bool editMemo(const QString&) override { return true; }
             void notify(QWidget*, const QString&, const QString&) override { }
             int runModal(QDialog& dlg) override { return dlg.exec(); }
+            void setBusy(bool) override { }
             void yieldToEvents() override
             {
                 ++yields;

@@ -1,6 +1,6 @@
 #include "common/fake_ui.h"
 #include "common/test_main.h"
-#include "settings/file_error_handler.h"
+#include "presentation/file_error_handler.h"
 
 #include <QList>
 

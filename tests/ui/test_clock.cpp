@@ -1,7 +1,7 @@
 #include "common/test_main.h"
 
+#include "presentation/time_source.h"
 #include "ui/clock.h"
-#include "ui/time_source.h"
 
 #include <QSignalSpy>
 #include <QTest>

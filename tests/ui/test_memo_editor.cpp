@@ -1,7 +1,7 @@
 // Which editor "メモ編集" starts, told the memo's encoding.
 #include "common/test_main.h"
 
-#include "ui/memo_editor.h"
+#include "presentation/memo_editor.h"
 
 Q_DECLARE_METATYPE(EditorCommand)
 

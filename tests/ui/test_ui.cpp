@@ -81,10 +81,11 @@ private slots:
     void busyPointerNests()
     {
         QVERIFY(!QGuiApplication::overrideCursor());
+        QtUi ui;
         {
-            BusyPointer outer;
+            BusyPointer outer(ui);
             {
-                BusyPointer inner;
+                BusyPointer inner(ui);
                 QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             }
             QVERIFY(QGuiApplication::overrideCursor());

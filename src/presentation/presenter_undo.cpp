@@ -1,11 +1,11 @@
 // 元に戻す and やり直し of the session's commands, reopening an archived
 // item, and the notes the status bar shows after a command.
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
 #include "core/commands.h"
 #include "store/list_file.h"
 
-#include "ui/ui.h"
+#include "presentation/ui_seam.h"
 
 namespace {
 

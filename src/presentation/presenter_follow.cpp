@@ -1,6 +1,6 @@
 // Another copy of the program on the same data folder, and colleagues'
 // programs: following the files on display.
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
 #include "store/list_file.h"
 #include "store/memo.h"

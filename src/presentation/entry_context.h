@@ -4,7 +4,7 @@
 // widgets: it changes the own lists through the core, and says what changed.
 
 #include "core/core.h"
-#include "settings/file_error_handler.h"
+#include "presentation/file_error_handler.h"
 
 #include <QDate>
 #include <QString>

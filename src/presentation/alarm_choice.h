@@ -19,6 +19,8 @@ struct AlarmNotice {
 // Missed by more than this many minutes past the item's time, an alarm is
 // listed once instead of rung.
 inline constexpr int kAlarmListedAfterMinutes = 60;
+// The notice's title, in its window and on the desktop.
+inline const QString kAlarmTitle = QStringLiteral("★★　お邪魔します　★★");
 
 struct AlarmChoice {
     QString alarmTime = kNoAlarm;

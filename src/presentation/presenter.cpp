@@ -1,10 +1,10 @@
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
 #include "core/password.h"
+#include "presentation/memo_editor.h"
+#include "presentation/time_source.h"
+#include "presentation/ui_seam.h"
 #include "store/memo.h"
-#include "ui/memo_editor.h"
-#include "ui/time_source.h"
-#include "ui/ui.h"
 
 #include <QDir>
 
@@ -47,7 +47,7 @@ bool Presenter::askOwnSettings()
     if (entry) {
         QStringList failed;
         {
-            const BusyPointer busy;
+            const BusyPointer busy(ui_);
             failed = core_.changeOwnEntry(entry->name, entry->directory);
         }
         if (!failed.isEmpty())

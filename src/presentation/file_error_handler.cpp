@@ -1,6 +1,6 @@
-#include "settings/file_error_handler.h"
+#include "presentation/file_error_handler.h"
 
-#include "ui/ui.h"
+#include "presentation/ui_seam.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ui/memo_editor.h"
+#include "presentation/memo_editor.h"
 
 #include <QProcess>
 

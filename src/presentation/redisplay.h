@@ -2,7 +2,7 @@
 // What the window is to show again after a presenter call: the presenter
 // decides, the window only carries it out (Main_Form::show).
 
-#include "main_window/view_state.h"
+#include "presentation/view_state.h"
 
 #include <QString>
 #include <optional>

@@ -4,10 +4,10 @@
 // lists itself. The window gives the real dialogs (QtForms); tests script them.
 
 #include "core/core.h"
-#include "entry/entry_context.h"
-#include "main_window/alarm_choice.h"
-#include "maintenance/search_context.h"
-#include "settings/password_actions.h"
+#include "presentation/alarm_choice.h"
+#include "presentation/entry_context.h"
+#include "presentation/password_actions.h"
+#include "presentation/search_context.h"
 
 #include <QByteArray>
 #include <QString>

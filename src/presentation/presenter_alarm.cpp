@@ -1,10 +1,9 @@
 // The alarm: the clock armed with the earliest alarm still ahead today, and
 // the notices of the items due when it goes off.
-#include "main_window/f_alarm.h"
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
-#include "ui/time_source.h"
-#include "ui/ui.h"
+#include "presentation/time_source.h"
+#include "presentation/ui_seam.h"
 
 QString Presenter::chooseNextAlarm(const QString& after, bool inclusive)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the search dialog works on, handed over by the presenter.
 
-#include "settings/file_error_handler.h"
+#include "presentation/file_error_handler.h"
 
 #include <QString>
 #include <functional>

@@ -8,11 +8,11 @@
 
 #include "core/core.h"
 #include "core/list_sort.h"
-#include "main_window/alarm_choice.h"
-#include "main_window/forms.h"
-#include "main_window/redisplay.h"
-#include "main_window/view_state.h"
-#include "settings/file_error_handler.h"
+#include "presentation/alarm_choice.h"
+#include "presentation/file_error_handler.h"
+#include "presentation/forms.h"
+#include "presentation/redisplay.h"
+#include "presentation/view_state.h"
 
 #include <QDate>
 #include <QObject>

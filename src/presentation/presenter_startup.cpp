@@ -1,12 +1,12 @@
 // Start-up: the settings file, the first start, the own lists.
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
 #include "core/conversion.h"
 #include "core/password.h"
-#include "maintenance/old_data.h"
+#include "presentation/old_data.h"
+#include "presentation/time_source.h"
+#include "presentation/ui_seam.h"
 #include "store/list_file.h"
-#include "ui/time_source.h"
-#include "ui/ui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ bool Presenter::loadOwnListAtStartup(ListKind kind)
     if (handler.run([&] { return core_.createOwnList(kind); }, Scope::Own, StepKind::Write).gaveUp)
         return false;
     // Carrying on with an empty list would overwrite the file at the next save.
-    BusyPointer busy;
+    BusyPointer busy(ui_);
     if (!handler.readOrGiveUp([&] { return core_.loadOwnList(kind); }, Scope::Own))
         return false;
     const ItemStore& store = core_.store();

@@ -1,4 +1,4 @@
-#include "main_window/alarm_choice.h"
+#include "presentation/alarm_choice.h"
 
 #include "core/list_sort.h"
 

@@ -1,7 +1,7 @@
-#include "maintenance/old_data.h"
+#include "presentation/old_data.h"
 
 #include "core/conversion.h"
-#include "ui/ui.h"
+#include "presentation/ui_seam.h"
 
 #include <QDir>
 
@@ -94,13 +94,13 @@ Conversion tell(const ConversionOutcome& o, const QString& dataDir, Ui& ui, QWid
 
 Conversion convertOldData(const QString& dataDir, const QString& programDir, Ui& ui, QWidget* parent)
 {
-    const BusyPointer busy;
+    const BusyPointer busy(ui);
     return tell(runConversion(dataDir, programDir), dataDir, ui, parent);
 }
 
 Conversion finishOldDataConversion(const QString& programDir, const QString& dataDir, bool settingsOld, Ui& ui,
                                    QWidget* parent)
 {
-    const BusyPointer busy;
+    const BusyPointer busy(ui);
     return tell(finishConversion(programDir, dataDir, settingsOld), QString(), ui, parent);
 }

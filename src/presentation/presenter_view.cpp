@@ -1,10 +1,10 @@
 // Whose lists are on display (the own open lists, a colleague's, the
 // archives), the choice of a list and row, the memo panel, and sorting.
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
+#include "presentation/ui_seam.h"
 #include "store/list_file.h"
 #include "store/memo.h"
-#include "ui/ui.h"
 
 #include <QDir>
 
@@ -99,7 +99,7 @@ Redisplay Presenter::toggleCompleted()
 
 bool Presenter::loadArchives()
 {
-    const BusyPointer busy;
+    const BusyPointer busy(ui_);
     ItemList<DoneTodoItem> todos;
     ItemList<DoneScheduleItem> schedules;
     FileErrorHandler handler = trap(TrapVariant::Shared);

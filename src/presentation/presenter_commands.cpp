@@ -1,14 +1,13 @@
 // The commands on one item: 変更 (and a double click), 削除, 転記 and 完了,
 // each with its checks of the choice and its messages, and a new item from
 // the calendar.
-#include "main_window/presenter.h"
+#include "presentation/presenter.h"
 
 #include "core/commands.h"
-#include "entry/registration.h"
+#include "presentation/time_source.h"
+#include "presentation/ui_seam.h"
 #include "store/list_file.h"
 #include "store/memo.h"
-#include "ui/time_source.h"
-#include "ui/ui.h"
 
 #include <QDir>
 
@@ -231,7 +230,7 @@ Redisplay Presenter::complete(int row)
     const QString& path = core_.archivePath(kind);
     RecordCount archived;
     {
-        const BusyPointer busy;
+        const BusyPointer busy(ui_);
         if (handler.run([&] { return createArchive(path); }, Scope::Own, StepKind::Write).gaveUp ||
             !handler.readOrGiveUp([&] { return (archived = countDoneRecords(path)).status; }, Scope::Own))
             return d;
