@@ -82,7 +82,7 @@ const QString& Core::archivePath(ListKind kind)
     return store_.doneSchedulePath = resolvePath(dir, kDoneScheduleFileName);
 }
 
-WindowPlacement Core::placement() const { return placement_ ? placement_() : settings_.placement(); }
+WindowPlacement Core::placement() const { return placement_ ? *placement_ : settings_.placement(); }
 
 FileStatus Core::writeSettingsFile()
 {
@@ -222,6 +222,18 @@ QStringList Core::changeOwnEntry(const QString& name, const QString& directory)
     return copyOwnMemos(store_, oldDir, newDir);
 }
 
+QStringList Core::applyRepair(const Repair& repair)
+{
+    if (repair.member)
+        setMember(*repair.member);
+    return repair.own ? changeOwnEntry(repair.own->name, repair.own->directory) : QStringList();
+}
+
+TrapResult Core::attempt(StepRunner& runner, const std::function<FileStatus()>& step, Scope scope, StepKind kind)
+{
+    return runner.runRepairing(step, scope, kind, [this](const Repair& repair) { return applyRepair(repair); });
+}
+
 void Core::setMember(const MemberEntry& entry)
 {
     Member& member = settings_.members[std::size_t(entry.slot)];
@@ -252,15 +264,18 @@ Core::SaveAll Core::saveAll(StepRunner& runner)
 {
     SaveAll result;
     const QString ownDirectory = settings_.ownDirectory();
-    result.saved = runner.run([&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write).ok();
+    result.saved = attempt(
+                       runner, [&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write)
+                       .ok();
     for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
         // A list that holds nothing the file lacks is left as it is: no call,
         // no lock, no chance of a conflict with another copy.
         if (!needsWriting(kind))
             continue;
         bool merged = false, keptBoth = false;
-        result.saved =
-            runner.run([&] { return writeOwnList(kind, &merged, &keptBoth); }, Scope::Own, StepKind::Write).ok() &&
+        result.saved = attempt(
+                           runner, [&] { return writeOwnList(kind, &merged, &keptBoth); }, Scope::Own, StepKind::Write)
+                           .ok() &&
             result.saved;
         result.merged = result.merged || merged;
         result.keptBoth = result.keptBoth || keptBoth;
@@ -270,7 +285,9 @@ Core::SaveAll Core::saveAll(StepRunner& runner)
     // The user chose another data folder on the way (a repair the trap
     // offered): the settings must name it.
     if (settings_.ownDirectory() != ownDirectory)
-        result.saved =
-            runner.run([&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write).ok() && result.saved;
+        result.saved = attempt(
+                           runner, [&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write)
+                           .ok() &&
+            result.saved;
     return result;
 }

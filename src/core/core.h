@@ -80,9 +80,9 @@ public:
     // The settings dialogs change the member list and the own folder in place.
     AppSettings& settings() { return settings_; }
     void setSettings(AppSettings settings) { settings_ = std::move(settings); }
-    // Where the window's state and geometry come from when the settings are
-    // written; without it the placement read is kept.
-    void setPlacementSource(std::function<WindowPlacement()> source) { placement_ = std::move(source); }
+    // The window's state and geometry as it last was, written with the
+    // settings; until told, the placement read is kept.
+    void setPlacement(const WindowPlacement& placement) { placement_ = placement; }
     WindowPlacement placement() const;
     // The settings file written, with the window's present placement.
     FileStatus writeSettingsFile();
@@ -97,6 +97,10 @@ public:
     QStringList changeOwnEntry(const QString& name, const QString& directory);
     // A colleague's entry (設定 → 他ﾒﾝﾊﾞｰ), slot 1 .. 99, set or freed.
     void setMember(const MemberEntry& entry);
+    // A folder mended at the file-error trap: the own entry changed as
+    // changeOwnEntry does (what could not be copied is returned), or a
+    // colleague's set. The core's own steps apply it themselves, between tries.
+    QStringList applyRepair(const Repair& repair);
 
     // The start-up password in poruka.pas beside the settings.
     bool hasPassword() const;
@@ -230,6 +234,9 @@ private:
 
     FileStatus writeJobFile();
     JobOwner jobOwner() const;
+    // A file step of the core through the runner, a repair the user chooses
+    // meanwhile applied here before the step is tried again.
+    TrapResult attempt(StepRunner& runner, const std::function<FileStatus()>& step, Scope scope, StepKind kind);
     // run() without the history; `ran` gets the job with the memo files it
     // will change as they are now.
     JobResult execute(Job job, StepRunner& runner, DoneCommand* ran);
@@ -267,7 +274,7 @@ private:
     QString programDir_;
     QString settingsPath_;
     QString passwordPath_;
-    std::function<WindowPlacement()> placement_;
+    std::optional<WindowPlacement> placement_;
 
     ItemStore store_;
     AppSettings settings_;

@@ -149,7 +149,8 @@ JobResult Core::run(Job job, StepRunner& runner)
 bool Core::lockAndTakeIn(ListKind kind, StepRunner& runner, std::vector<std::unique_ptr<WriterLock>>& locks,
                          FollowReport& report, bool readAnyway)
 {
-    const TrapResult locked = runner.run(
+    const TrapResult locked = attempt(
+        runner,
         [&] {
             auto lock = std::make_unique<WriterLock>(ownListPath(kind));
             if (!lock->held())
@@ -220,7 +221,7 @@ std::optional<JobResult> Core::refuseOverArchiveLimit(const Job& job, StepRunner
             const FileStatus created = createArchive(path);
             return created.ok() ? (archived = countDoneRecords(path)).status : created;
         };
-        if (!runner.run(count, Scope::Own, StepKind::Read).ok())
+        if (!attempt(runner, count, Scope::Own, StepKind::Read).ok())
             return JobResult{JobResult::State::NotBegun};
         if (archived.records + added > ItemList<DoneTodoItem>::kCapacity)
             return refusal(kind, true);
@@ -249,7 +250,9 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
     if (ran)
         *ran = recordOf(job);
     jobs_.push_back(std::move(job));
-    if (!runner.run([&] { return writeJobFile(); }, Scope::Own, StepKind::Write).ok()) {
+    if (!attempt(
+             runner, [&] { return writeJobFile(); }, Scope::Own, StepKind::Write)
+             .ok()) {
         jobs_.pop_back();
         return {JobResult::State::NotBegun};
     }
@@ -269,7 +272,8 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
             continue;
         if (!inMemory) {
             jobs_.pop_back();
-            (void)runner.run([&] { return writeJobFile(); }, Scope::Own, StepKind::Write);
+            (void)attempt(
+                runner, [&] { return writeJobFile(); }, Scope::Own, StepKind::Write);
             return {JobResult::State::NotBegun};
         }
         result.state = JobResult::State::Pending;
@@ -309,31 +313,36 @@ TrapResult Core::runStep(JobStep& step, StepRunner& runner, JobResult& result)
     switch (step.kind) {
     case JobStep::Kind::List: {
         bool merged = false, keptBoth = false;
-        r = runner.run([&] { return writeOwnList(step.list, &merged, &keptBoth); }, Scope::Own, StepKind::Write);
+        r = attempt(
+            runner, [&] { return writeOwnList(step.list, &merged, &keptBoth); }, Scope::Own, StepKind::Write);
         result.merged = result.merged || merged;
         result.keptBoth = result.keptBoth || keptBoth;
         // A successful write has marked every edit of that list done.
         return r;
     }
     case JobStep::Kind::Archive:
-        r = runner.run(
+        r = attempt(
+            runner,
             [&] { return step.edit.kind == ListEdit::Kind::Add ? appendArchive(step) : removeFromArchive(step); },
             Scope::Own, StepKind::Write);
         break;
     case JobStep::Kind::Settings:
         // The settings carry the memo counter and the window; a write given
         // up holds up nothing: the next one stores them.
-        (void)runner.run([&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write);
+        (void)attempt(
+            runner, [&] { return writeSettingsFile(); }, Scope::Own, StepKind::Write);
         step.done = true;
         return TrapResult{FileStatus::success(), false};
     case JobStep::Kind::MemoWrite:
-        r = runner.run([&] { return writeFile(memoPath(settings_.ownDirectory(), step.memoNo), step.memoBytes); },
-                       Scope::Own, StepKind::Write);
+        r = attempt(
+            runner, [&] { return writeFile(memoPath(settings_.ownDirectory(), step.memoNo), step.memoBytes); },
+            Scope::Own, StepKind::Write);
         break;
     case JobStep::Kind::MemoRemove:
         // Given up, the memo file stays: a file no record names, never a
         // record without its file.
-        (void)runner.run([&] { return removeMemo(step.memoNo); }, Scope::Own, StepKind::Write);
+        (void)attempt(
+            runner, [&] { return removeMemo(step.memoNo); }, Scope::Own, StepKind::Write);
         step.done = true;
         return TrapResult{FileStatus::success(), false};
     }

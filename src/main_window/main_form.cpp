@@ -49,7 +49,7 @@ Main_Form::Main_Form(QString programDir, Ui& ui, const TimeSource& time, QWidget
       presenter_(std::move(programDir), ui, forms_, time)
 {
     setObjectName(QStringLiteral("Main_Form"));
-    presenter_.attachWindow(this, [this] { return placement(); });
+    presenter_.attachWindow(this);
     connect(&presenter_, &Presenter::membersChanged, this, &Main_Form::refillMemberCombo);
     setWindowTitle(kAppTitle);
     buildControls();
@@ -220,6 +220,20 @@ void Main_Form::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     applyLayout();
+    presenter_.windowPlaced(placement());
+}
+
+void Main_Form::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    presenter_.windowPlaced(placement());
+}
+
+void Main_Form::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        presenter_.windowPlaced(placement());
 }
 
 void Main_Form::applyLayout()

@@ -187,11 +187,7 @@ void F_kensaku::Grid1_Click()
     const QString path = memoPath(ctx_.dataDirectory, memoNo);
     ctx_.setMemoEditPath(path);
     MemoRead memo;
-    FileErrorHandler handler(TrapVariant::Memo, ctx_.ui, this,
-                             {.memberDirectories = {}, .ownDirectory = {}, .memoMissing = [&](const FileStatus&) {
-                                  ctx_.ui.message(this, memoMissingMessage(memoNo), MsgButtons::Ok,
-                                                  MsgIcon::Exclamation);
-                              }});
+    FileErrorHandler handler = FileErrorHandler::forMemo(ctx_.ui, this, memoNo);
     (void)handler.run(
         [&] { return (memo = readMemoStart(resolvePath(ctx_.dataDirectory, memoFileName(memoNo)))).status; },
         Scope::Own, StepKind::Read);

@@ -1,6 +1,7 @@
 #include "presentation/file_error_handler.h"
 
 #include "presentation/ui_seam.h"
+#include "store/memo.h"
 
 #include <QDir>
 
@@ -9,13 +10,28 @@ FileErrorHandler::FileErrorHandler(TrapVariant variant, Ui& ui, QWidget* parent,
 {
 }
 
+FileErrorHandler FileErrorHandler::forMemo(Ui& ui, QWidget* parent, int memoNo)
+{
+    Repairs repairs;
+    repairs.memoMissing = [&ui, parent, memoNo](const FileStatus&) {
+        ui.message(parent, memoMissingMessage(memoNo), MsgButtons::Ok, MsgIcon::Exclamation);
+    };
+    return FileErrorHandler(TrapVariant::Memo, ui, parent, std::move(repairs));
+}
+
 TrapResult FileErrorHandler::run(const std::function<FileStatus()>& step, Scope scope, StepKind kind)
+{
+    return runRepairing(step, scope, kind, repairs_.apply);
+}
+
+TrapResult FileErrorHandler::runRepairing(const std::function<FileStatus()>& step, Scope scope, StepKind kind,
+                                          const ApplyRepair& apply)
 {
     for (;;) {
         TrapResult result{step(), false};
         if (result.ok())
             return result;
-        switch (react(result.status, scope, kind)) {
+        switch (react(result.status, scope, kind, apply)) {
         case Next::Retry:
             continue;
         case Next::Continue:
@@ -43,7 +59,8 @@ bool FileErrorHandler::readOrGiveUp(const std::function<FileStatus()>& read, Sco
     }
 }
 
-FileErrorHandler::Next FileErrorHandler::react(const FileStatus& status, Scope scope, StepKind kind)
+FileErrorHandler::Next FileErrorHandler::react(const FileStatus& status, Scope scope, StepKind kind,
+                                               const ApplyRepair& apply)
 {
     switch (status.error) {
     case FileError::None:
@@ -62,9 +79,20 @@ FileErrorHandler::Next FileErrorHandler::react(const FileStatus& status, Scope s
         const MsgAnswer a = ui_.message(parent_, kInvalidPathMessage, mayStop ? MsgButtons::OkCancel : MsgButtons::Ok);
         if (a == MsgAnswer::Cancel)
             return Next::GiveUp;
-        const auto& repair = own ? repairs_.ownDirectory : repairs_.memberDirectories;
         // A cancelled dialog changed nothing, so retrying would only fail again.
-        return repair && repair() ? Next::Retry : Next::GiveUp;
+        Repair chosen;
+        if (own && repairs_.ownDirectory)
+            chosen.own = repairs_.ownDirectory();
+        else if (!own && repairs_.memberDirectories)
+            chosen.member = repairs_.memberDirectories();
+        if (!chosen.own && !chosen.member)
+            return Next::GiveUp;
+        const QStringList failed = apply ? apply(chosen) : QStringList();
+        if (repairs_.applied)
+            repairs_.applied();
+        if (!failed.isEmpty())
+            ui_.message(parent_, memosNotCopiedMessage(failed), MsgButtons::Ok, MsgIcon::Exclamation);
+        return Next::Retry;
     }
 
     case FileError::PermissionDenied:

@@ -23,20 +23,34 @@ inline const QString kInUseByUserMessage =
 inline const QString kInUseByPersonMessage =
     QStringLiteral("ただいま別の人がファイルを使用中です。\nもう一度実行して下さい。");
 
+// What is told when memo files could not be carried over to a new own folder.
+inline QString memosNotCopiedMessage(const QStringList& failed)
+{
+    return QStringLiteral("次のメモファイルをコピーできませんでした。") + QLatin1Char('\n') +
+        failed.join(QLatin1Char('\n'));
+}
+
 class FileErrorHandler final : public StepRunner {
 public:
-    // Each repair callback shows its dialog modally and returns true when the
-    // user accepted it (then the step is retried).
+    // Each repair callback shows its dialog modally and returns what the user
+    // chose, nothing when cancelled; the choice is applied (by `apply`, or by
+    // the caller of runRepairing) and the step tried again.
     struct Repairs {
-        std::function<bool()> memberDirectories;
-        std::function<bool()> ownDirectory;
+        std::function<std::optional<MemberEntry>()> memberDirectories;
+        std::function<std::optional<OwnEntry>()> ownDirectory;
         std::function<void(const FileStatus&)> memoMissing;   // memo variant only
+        ApplyRepair apply;   // for run(); runRepairing is handed its own
+        std::function<void()> applied;   // told after a repair was applied, by whichever
     };
 
     FileErrorHandler(TrapVariant variant, Ui& ui, QWidget* parent, Repairs repairs);
+    // The trap around reading memo `memoNo`: its file gone is told, nothing retried.
+    static FileErrorHandler forMemo(Ui& ui, QWidget* parent, int memoNo);
 
     // Runs the step until it succeeds, is passed over or is given up.
     TrapResult run(const std::function<FileStatus()>& step, Scope scope, StepKind kind) override;
+    TrapResult runRepairing(const std::function<FileStatus()>& step, Scope scope, StepKind kind,
+                            const ApplyRepair& apply) override;
     // Runs a read that must not be passed over: one the trap would pass over
     // (no permission, an I/O error, a refused link) is told with the file and
     // the reason, and retried when the user asks. False when the user gave the
@@ -45,7 +59,7 @@ public:
 
 private:
     enum class Next { Retry, Continue, GiveUp };
-    Next react(const FileStatus& status, Scope scope, StepKind kind);
+    Next react(const FileStatus& status, Scope scope, StepKind kind, const ApplyRepair& apply);
 
     TrapVariant variant_;
     Ui& ui_;

@@ -20,11 +20,9 @@ Presenter::Presenter(QString programDir, Ui& ui, Forms& forms, const TimeSource&
 {
 }
 
-void Presenter::attachWindow(QWidget* window, std::function<WindowPlacement()> placement)
-{
-    window_ = window;
-    core_.setPlacementSource(std::move(placement));
-}
+void Presenter::attachWindow(QWidget* window) { window_ = window; }
+
+void Presenter::windowPlaced(const WindowPlacement& placement) { core_.setPlacement(placement); }
 
 QString Presenter::helpDocumentPath() const
 {
@@ -35,10 +33,18 @@ void Presenter::tell(const QString& text) { ui_.message(window_, text, MsgButton
 
 FileErrorHandler Presenter::trap(TrapVariant variant)
 {
-    return FileErrorHandler(variant, ui_, window_,
-                            {.memberDirectories = [this] { return askMembers(); },
-                             .ownDirectory = [this] { return askOwnSettings(); },
-                             .memoMissing = {}});
+    return FileErrorHandler(
+        variant, ui_, window_,
+        {.memberDirectories = [this] { return forms_.member(core_.settings()); },
+         .ownDirectory = [this] { return forms_.ownSettings(core_.settings()); },
+         .memoMissing = {},
+         .apply =
+             [this](const Repair& repair) {
+                 const BusyPointer busy(ui_);
+                 return core_.applyRepair(repair);
+             },
+         // Told once the command is over, never from within it.
+         .applied = [this] { QMetaObject::invokeMethod(this, &Presenter::membersChanged, Qt::QueuedConnection); }});
 }
 
 bool Presenter::askOwnSettings()
@@ -51,8 +57,7 @@ bool Presenter::askOwnSettings()
             failed = core_.changeOwnEntry(entry->name, entry->directory);
         }
         if (!failed.isEmpty())
-            tell(QStringLiteral("次のメモファイルをコピーできませんでした。") + QLatin1Char('\n') +
-                 failed.join(QLatin1Char('\n')));
+            tell(memosNotCopiedMessage(failed));
     }
     emit membersChanged();
     return entry.has_value();

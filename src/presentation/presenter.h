@@ -30,10 +30,12 @@ public:
     // programDir holds the settings, the archives and the password file.
     Presenter(QString programDir, Ui& ui, Forms& forms, const TimeSource& time);
 
-    // The window messages are shown over, and where its state and geometry
-    // come from when the settings are written. Without one, messages are
-    // centred on the screen and the placement read is kept.
-    void attachWindow(QWidget* window, std::function<WindowPlacement()> placement);
+    // The window messages are shown over; without one, they are centred on
+    // the screen.
+    void attachWindow(QWidget* window);
+    // The window moved, was resized, minimised or maximised: its placement
+    // as the settings will keep it.
+    void windowPlaced(const WindowPlacement& placement);
 
     // Start-up: the settings (the first start, a damaged file, old data, the
     // password), then both own lists and what a crash left half done. End:

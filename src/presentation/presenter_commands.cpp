@@ -185,10 +185,7 @@ Redisplay Presenter::transcribe(int row)
     commands::MemoFile memo;
     if (const int theirs = withShownList(list, [r](const auto& items) { return memoNumber(items[r].memoNo); })) {
         MemoRead read;
-        FileErrorHandler memoTrap(TrapVariant::Memo, ui_, window_,
-                                  {.memberDirectories = {}, .ownDirectory = {}, .memoMissing = [&](const FileStatus&) {
-                                       tell(memoMissingMessage(theirs));
-                                   }});
+        FileErrorHandler memoTrap = FileErrorHandler::forMemo(ui_, window_, theirs);
         (void)memoTrap.run(
             [&] {
                 return (read =

@@ -245,11 +245,7 @@ QString Presenter::memoOf(ListChoice list, int row)
 QString Presenter::readMemoText(const QString& directory, int memoNo)
 {
     MemoRead read;
-    FileErrorHandler handler(TrapVariant::Memo, ui_, window_,
-                             {.memberDirectories = {}, .ownDirectory = {}, .memoMissing = [&](const FileStatus&) {
-                                  ui_.message(window_, memoMissingMessage(memoNo), MsgButtons::Ok,
-                                              MsgIcon::Exclamation);
-                              }});
+    FileErrorHandler handler = FileErrorHandler::forMemo(ui_, window_, memoNo);
     const QString path = resolvePath(directory, memoFileName(memoNo));
     (void)handler.run([&] { return (read = readMemoStart(path)).status; }, Scope::Own, StepKind::Read);
     // Looked at again with the files on display: an editor saving it shows.

@@ -65,7 +65,7 @@ struct EntryFixture {
             started->resolvePaths();
             const SettingsRead read = readSettings(settingsPath());
             started->setSettings(read.settings);
-            started->setPlacementSource([this] { return placement; });
+            started->setPlacement(placement);
             if (!started->loadOwnList(ListKind::Todo).ok() || !started->loadOwnList(ListKind::Schedule).ok())
                 qFatal("the fixture's lists could not be read");
         }

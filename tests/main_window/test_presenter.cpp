@@ -236,6 +236,33 @@ private slots:
         QCOMPARE(f.presenter->settings().ownDirectory(), moved);
     }
 
+    // The data folder goes away while the program runs; the next 完了 meets
+    // it at the trap, the user picks another folder there, and the command
+    // goes through into it: the choice applied between two tries of the step,
+    // the member combo refilled once the command is over.
+    void ownFolderMendedInTheMiddleOfACommand()
+    {
+        PresenterFixture f;
+        f.writeOffice();
+        QVERIFY(f.start());
+        const QString moved = f.root.filePath(QStringLiteral("moved")) + '/';
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QDir(f.dataDir).removeRecursively());
+        QSignalSpy refill(f.presenter.get(), &Presenter::membersChanged);
+        f.forms.ownEntries.enqueue(OwnEntry{QStringLiteral("山田"), moved});
+        f.ui.answer(MsgAnswer::Ok);   // 指定されたパスが不正です。
+        QCOMPARE(runCopyCommand({*f.presenter, f.forms, f.time}, {"complete", "todo", "二番"}), QString());
+        QCOMPARE(f.presenter->settings().ownDirectory(), moved);
+        QCOMPARE(refill.count(), 0);
+        QTRY_COMPARE(refill.count(), 1);
+        QVERIFY(f.presenter->quit());
+        const QByteArray todos = readBytes(moved + QStringLiteral("todo.dat"));
+        QVERIFY(todos.contains(sjis(QStringLiteral("一番"))));
+        QVERIFY(!todos.contains(sjis(QStringLiteral("二番"))));
+        QVERIFY(readBytes(f.archivePath(ListKind::Todo)).contains(sjis(QStringLiteral("二番"))));
+        QCOMPARE(readSettings(f.settingsPath()).settings.ownDirectory(), moved);
+    }
+
     // 設定 → 他ﾒﾝﾊﾞｰ: the slot chosen gets the name and folder; no other changes.
     void memberChanged()
     {

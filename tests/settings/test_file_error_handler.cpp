@@ -91,16 +91,22 @@ private slots:
 
         FakeUi ui;
         QStringList shown;
+        int applied = 0;
         FileErrorHandler handler(variant, ui, nullptr,
-                                 {[&] {
+                                 {[&]() -> std::optional<MemberEntry> {
                                       shown << "member";
-                                      return repairAccepted;
+                                      return repairAccepted ? std::optional(MemberEntry{}) : std::nullopt;
                                   },
-                                  [&] {
+                                  [&]() -> std::optional<OwnEntry> {
                                       shown << "own";
-                                      return repairAccepted;
+                                      return repairAccepted ? std::optional(OwnEntry{}) : std::nullopt;
                                   },
-                                  [&](const FileStatus&) { shown << "memo"; }});
+                                  [&](const FileStatus&) { shown << "memo"; },
+                                  [&](const Repair&) {
+                                      ++applied;
+                                      return QStringList();
+                                  },
+                                  {}});
         ScriptedStep step{{error}};
         const TrapResult r = handler.run(std::ref(step), scope, kind);
         QCOMPARE(step.attempts, attempts);
@@ -108,6 +114,8 @@ private slots:
         QCOMPARE(r.gaveUp, gaveUp);
         QCOMPARE(ui.messageTexts(), messages);
         QCOMPARE(shown, repairs);
+        // A repair the user accepted is applied once for each retry it brings.
+        QCOMPARE(applied, repairAccepted ? int(repairs.size() - repairs.count("memo")) : 0);
         for (const RecordedMessage& m : ui.messages)
             QCOMPARE(m.title, QStringLiteral("ぽるか　Ver.2.10"));
     }
@@ -188,8 +196,10 @@ private slots:
                                  {{},
                                   [&] {
                                       ++dialogs;
-                                      return true;
+                                      return std::optional(OwnEntry{});
                                   },
+                                  {},
+                                  {},
                                   {}});
         ScriptedStep step{{FileError::PathNotFound}};
         const TrapResult r = handler.run(std::ref(step), Scope::Own, StepKind::Write);
