@@ -1,7 +1,9 @@
-// A click on a calendar day that the user cancels: the entry form comes and
-// goes, then both own lists of 30000 items are sorted by date and time and
-// redisplayed. Beside it, the floor in the same run: the same halving-gap
-// Shell sort passes over the bare keys and two grid refills.
+// A click on a calendar day that the user cancels, with both own lists of
+// 30000 items: the entry form comes and goes, and as nothing was registered
+// the lists are neither sorted nor shown again. Beside it, in the same run,
+// what a registration from the calendar adds: the halving-gap Shell sort
+// passes over the bare keys and two grid refills (the floor of the sort the
+// registration makes, which a cancelled click no longer pays).
 #include "bench_support.h"
 #include "quiet_ui.h"
 

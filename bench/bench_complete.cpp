@@ -1,8 +1,10 @@
 // Completing items and the completed view, each beside its floor:
 //   SwitchToCompleted   "完了表示" with two 30000-record archives, in a shown window
-//   Floor_ReadArchives  reading, decoding and splitting the same two files
+//   Floor_ReadArchives  one read of the same two files and their lines found
 //   CompleteOne         "完了" of item 1 of a 30000-item list into a 29000-record archive
-//   Floor_AppendAndSave one record appended to that archive plus one save of the list
+//   Floor_AppendAndSave its file work by hand: the record appended to the
+//                       archive and flushed, the list's new bytes written to a
+//                       new file, flushed and renamed over it
 #include "bench_support.h"
 #include "quiet_forms.h"
 #include "quiet_ui.h"
@@ -91,15 +93,10 @@ void Floor_ReadArchives(benchmark::State& state)
     Folders f;
     writeWhole(f.todoArchive, archiveBytes<DoneTodoItem>(kItems, 1));
     writeWhole(f.scheduleArchive, archiveBytes<DoneScheduleItem>(kItems, 2));
-    for (auto _ : state) {
-        for (const QString& path : {f.todoArchive, f.scheduleArchive}) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                state.SkipWithError("open failed");
-            QStringList lines = cp932::decode(file.readAll()).split(QStringLiteral("\r\n"));
-            benchmark::DoNotOptimize(lines);
-        }
-    }
+    for (auto _ : state)
+        for (const QString& path : {f.todoArchive, f.scheduleArchive})
+            if (floorReadAndSplit(path) < kItems)
+                state.SkipWithError("read failed");
 }
 BENCHMARK(Floor_ReadArchives)->Unit(benchmark::kMillisecond);
 
@@ -138,14 +135,14 @@ void Floor_AppendAndSave(benchmark::State& state)
     Folders f;
     const QByteArray archive = archiveBytes<DoneTodoItem>(kArchived, 3);
     const QByteArray record = archiveBytes<DoneTodoItem>(1, 4);
-    ItemStore store;
-    store.todos = openTodos();
-    store.todoHeader = newListHeader();
+    ItemList<TodoItem> todos = openTodos();
+    todos.removeAt(1);
+    const QByteArray list = serializeList(newListHeader(), todos);
     for (auto _ : state) {
         state.PauseTiming();
         writeWhole(f.todoArchive, archive);
         state.ResumeTiming();
-        if (!appendToFile(f.todoArchive, record).ok() || !saveList(f.folders.dataDir, ListKind::Todo, store).ok())
+        if (!floorAppendSync(f.todoArchive, record) || !floorWriteSyncRename(f.folders.dataDir + kTodoFileName, list))
             state.SkipWithError("write failed");
     }
 }

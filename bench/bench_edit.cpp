@@ -1,8 +1,9 @@
 // Deleting and changing an item of a full list, each beside its floor:
 //   DeleteFirst         "削除" of item 1 of a 30000-item list, then the grid shown again
-//   Floor_SaveAndRefill one save of a 29999-item list plus one refill of the grid
+//   Floor_SaveAndRefill the 29999-item list's bytes written to a new file,
+//                       flushed and renamed over it, plus one refill of the grid
 //   ChangeInPlace       "登録" of a change to item 1 of a 30000-item list
-//   Floor_Save          one save of that list
+//   Floor_Save          that list's bytes written, flushed and renamed by hand
 #include "bench_support.h"
 #include "quiet_forms.h"
 #include "quiet_ui.h"
@@ -71,9 +72,9 @@ void Floor_SaveAndRefill(benchmark::State& state)
     ItemStore store;
     store.todos = openTodos();
     store.todos.removeAt(1);
-    store.todoHeader = newListHeader();
+    const QByteArray bytes = serializeList(newListHeader(), store.todos);
     for (auto _ : state) {
-        if (!saveList(s.folders.dataDir, ListKind::Todo, store).ok())
+        if (!floorWriteSyncRename(s.folders.dataDir + kTodoFileName, bytes))
             state.SkipWithError("save failed");
         showList(s.grid, store.todos);
         QCoreApplication::processEvents();
@@ -109,11 +110,9 @@ BENCHMARK(ChangeInPlace)->Unit(benchmark::kMillisecond);
 void Floor_Save(benchmark::State& state)
 {
     StartupFolders folders;
-    ItemStore store;
-    store.todos = openTodos();
-    store.todoHeader = newListHeader();
+    const QByteArray bytes = serializeList(newListHeader(), openTodos());
     for (auto _ : state)
-        if (!saveList(folders.dataDir, ListKind::Todo, store).ok())
+        if (!floorWriteSyncRename(folders.dataDir + kTodoFileName, bytes))
             state.SkipWithError("save failed");
 }
 BENCHMARK(Floor_Save)->Unit(benchmark::kMillisecond);

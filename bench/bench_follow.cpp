@@ -2,7 +2,7 @@
 //   CheckBeforeRewrite   the look under the write lock whether another copy
 //                        changed the list (nothing changed: a stat)
 //   Floor_Rewrite        the rewrite of the 30000-item list itself
-//   Merge100             a command adding an item to a 30000-item list into
+//   Merge100             a command adding an item to a 29999-item list into
 //                        which another copy wrote 100 changes (the command's
 //                        record, read, this copy's edit applied, write)
 //   Floor_LoadAndSave    one load plus one save of the same list
@@ -67,7 +67,8 @@ QByteArray othersVersion(const ItemList<TodoItem>& base)
 void Merge100(benchmark::State& state)
 {
     StartupFolders f;
-    const ItemList<TodoItem> base = todos();
+    ItemList<TodoItem> base = todos();
+    base.removeAt(1);   // room for the one added
     f.putList(kTodoFileName, base);
     const QByteArray theirs = othersVersion(base);
     for (auto _ : state) {
@@ -89,7 +90,7 @@ void Merge100(benchmark::State& state)
         state.ResumeTiming();
         const JobResult r = core.run(std::move(job), once);
         if (r.state != JobResult::State::Done || !r.merged)
-            state.SkipWithError("no merge");
+            state.SkipWithError(r.state != JobResult::State::Done ? "not done" : "no merge");
     }
 }
 BENCHMARK(Merge100)->Unit(benchmark::kMillisecond);

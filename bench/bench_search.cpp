@@ -2,7 +2,8 @@
 //   Search               "検索" in a shown dialog over a 30000-item list whose
 //                        last 100 items hold the keyword (reading, matching,
 //                        yielding to events, showing the hits)
-//   Floor_ReadDecodeSplit reading, decoding and splitting the same file
+//   Floor_ReadFind       one read of the same file and the keyword's bytes
+//                        (code page 932) looked for in it
 #include "bench_support.h"
 #include "quiet_ui.h"
 
@@ -65,18 +66,15 @@ void Search(benchmark::State& state)
 }
 BENCHMARK(Search)->Unit(benchmark::kMillisecond);
 
-void Floor_ReadDecodeSplit(benchmark::State& state)
+void Floor_ReadFind(benchmark::State& state)
 {
     SearchFolder f;
-    for (auto _ : state) {
-        QFile file(f.path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("open failed");
-        QStringList lines = cp932::decode(file.readAll()).split(QStringLiteral("\r\n"));
-        benchmark::DoNotOptimize(lines);
-    }
+    const QByteArray keyword = cp932::encode(QStringLiteral("見つける"));
+    for (auto _ : state)
+        if (floorReadAndFind(f.path, keyword) != 100)
+            state.SkipWithError("not 100 hits");
 }
-BENCHMARK(Floor_ReadDecodeSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_ReadFind)->Unit(benchmark::kMillisecond);
 
 }   // namespace
 

@@ -1,7 +1,9 @@
 // Loading and saving full own lists (30000 ToDo and 30000 schedule items of
-// ordinary Japanese office content), each beside a floor: the least work any
-// reader or writer of the same file must do. The ratio store / floor is what to
-// watch; the absolute times depend on the disk.
+// ordinary Japanese office content), each beside a floor: the least file work
+// any reader or writer of the same file must do (Floor_ReadSplit: one read
+// and the lines found at CR LF, nothing decoded; Floor_WriteSyncRename: the
+// same bytes written to a new file, flushed and renamed over the list). The
+// ratio store / floor is what to watch; the absolute times depend on the disk.
 //
 // PeakRss runs a fresh copy of this program that loads both lists into one
 // ItemStore and reports getrusage's peak resident set, so earlier benchmarks
@@ -88,7 +90,6 @@ struct Fixture {
     QTemporaryDir dir;
     QString path;   // the data directory, ending with a separator
     QByteArray todoBytes, scheduleBytes;
-    QStringList todoLines, scheduleLines;   // decoded beforehand for the write floor
 
     Fixture()
     {
@@ -97,13 +98,8 @@ struct Fixture {
         scheduleBytes = makeList(ListKind::Schedule, 2);
         writeWhole(path + listFileName(ListKind::Todo), todoBytes);
         writeWhole(path + listFileName(ListKind::Schedule), scheduleBytes);
-        todoLines = cp932::decode(todoBytes).split(QStringLiteral("\r\n"));
-        todoLines.removeLast();
-        scheduleLines = cp932::decode(scheduleBytes).split(QStringLiteral("\r\n"));
-        scheduleLines.removeLast();
     }
     const QByteArray& bytes(ListKind k) const { return k == ListKind::Todo ? todoBytes : scheduleBytes; }
-    const QStringList& lines(ListKind k) const { return k == ListKind::Todo ? todoLines : scheduleLines; }
 };
 
 Fixture& fixture()
@@ -130,19 +126,13 @@ void Load(benchmark::State& state, ListKind kind)
     setBytes(state, kind);
 }
 
-// Read the file, decode all of it, split it into lines: what any reader does.
-void Floor_ReadDecodeSplit(benchmark::State& state, ListKind kind)
+void Floor_ReadSplit(benchmark::State& state, ListKind kind)
 {
     Fixture& f = fixture();
     const QString path = f.path + listFileName(kind);
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("open failed");
-        const QByteArray bytes = file.readAll();
-        QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        if (floorReadAndSplit(path) < kItems)
+            state.SkipWithError("read failed");
     setBytes(state, kind);
 }
 
@@ -159,22 +149,13 @@ void Save(benchmark::State& state, ListKind kind)
     setBytes(state, kind);
 }
 
-// Join the lines, encode them, write them in one call. The floor includes an
-// fsync because the store's save does one (it must not leave a half-written
-// list behind a crash), and the disk's flush is most of the time of either.
-void Floor_JoinEncodeWrite(benchmark::State& state, ListKind kind)
+void Floor_WriteSyncRename(benchmark::State& state, ListKind kind)
 {
     Fixture& f = fixture();
-    const QByteArray path = QFile::encodeName(f.path + QStringLiteral("floor.dat"));
-    const QStringList& lines = f.lines(kind);
-    for (auto _ : state) {
-        const QByteArray bytes = cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+    const QString path = f.path + QStringLiteral("floor.dat");
+    for (auto _ : state)
+        if (!floorWriteSyncRename(path, f.bytes(kind)))
             state.SkipWithError("write failed");
-        if (fd >= 0)
-            ::close(fd);
-    }
     setBytes(state, kind);
 }
 
@@ -218,13 +199,13 @@ void PeakRss(benchmark::State& state)
 }   // namespace
 
 BENCHMARK_CAPTURE(Load, Todo, ListKind::Todo)->Name("LoadTodo")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor_ReadDecodeSplit, todo, ListKind::Todo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor_ReadSplit, todo, ListKind::Todo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Load, Schedule, ListKind::Schedule)->Name("LoadSchedule")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor_ReadDecodeSplit, schedule, ListKind::Schedule)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor_ReadSplit, schedule, ListKind::Schedule)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Save, Todo, ListKind::Todo)->Name("SaveTodo")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor_JoinEncodeWrite, todo, ListKind::Todo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor_WriteSyncRename, todo, ListKind::Todo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Save, Schedule, ListKind::Schedule)->Name("SaveSchedule")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor_JoinEncodeWrite, schedule, ListKind::Schedule)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor_WriteSyncRename, schedule, ListKind::Schedule)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakRss)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 QByteArray randomDay(std::mt19937& rng, int firstYear, int years)
 {
@@ -49,6 +53,76 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         std::abort();
+}
+
+namespace {
+
+QByteArray readWhole(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+}   // namespace
+
+qsizetype floorReadAndSplit(const QString& path)
+{
+    bool ok = false;
+    const QByteArray bytes = readWhole(path, &ok);
+    if (!ok)
+        return -1;
+    std::vector<qsizetype> starts{0};
+    const char* data = bytes.constData();
+    for (qsizetype at = 0; at + 1 < bytes.size();) {
+        const void* cr = std::memchr(data + at, '\r', size_t(bytes.size() - at - 1));
+        if (!cr)
+            break;
+        at = static_cast<const char*>(cr) - data + 1;
+        if (data[at] == '\n')
+            starts.push_back(++at);
+    }
+    benchmark::DoNotOptimize(starts.data());
+    return qsizetype(starts.size());
+}
+
+bool floorWriteSyncRename(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".floor";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && ::rename(temporary.constData(), target.constData()) == 0;
+}
+
+bool floorAppendSync(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+qsizetype floorReadAndFind(const QString& path, const QByteArray& keyword)
+{
+    bool ok = false;
+    const QByteArray bytes = readWhole(path, &ok);
+    if (!ok)
+        return -1;
+    qsizetype found = 0;
+    const char* data = bytes.constData();
+    const char* end = data + bytes.size();
+    for (const char* at = data;;) {
+        const void* hit = ::memmem(at, size_t(end - at), keyword.constData(), size_t(keyword.size()));
+        if (!hit)
+            break;
+        ++found;
+        at = static_cast<const char*>(hit) + keyword.size();
+    }
+    return found;
 }
 
 StartupFolders::StartupFolders(const QString& dataPlace)

@@ -81,6 +81,19 @@ template <class T, class Fill> ItemList<T> randomList(unsigned seed, Fill fill)
 // failure aborts.
 void writeWhole(const QString& path, const QByteArray& bytes);
 
+// The floors: the least file work any program keeping these files must do.
+// A reader: one read of the whole file and its lines found (CR LF), nothing
+// decoded; the number of lines, -1 when it could not be read.
+qsizetype floorReadAndSplit(const QString& path);
+// A writer that never leaves half a file: the bytes into a new file, flushed
+// to the disk, renamed over the path.
+bool floorWriteSyncRename(const QString& path, const QByteArray& bytes);
+// An append that survives a crash: the bytes at the end, flushed.
+bool floorAppendSync(const QString& path, const QByteArray& bytes);
+// A search: one read of the file and the keyword's bytes looked for in it;
+// how many times it occurs, -1 when it could not be read.
+qsizetype floorReadAndFind(const QString& path, const QByteArray& keyword);
+
 // A program folder holding poruka.ini for kOwnName and the empty data folder
 // it names, as the window finds them at start-up; putList fills the latter.
 struct StartupFolders {

@@ -242,8 +242,9 @@ private:
     JobResult execute(Job job, StepRunner& runner, DoneCommand* ran);
     // Whether the own lists have room for what the job adds, each list it
     // adds to locked (into `locks`) and read first; nothing when they have.
+    // What was taken in goes into `takenIn`.
     std::optional<JobResult> refuseOverLimit(const Job& job, StepRunner& runner,
-                                             std::vector<std::unique_ptr<WriterLock>>& locks);
+                                             std::vector<std::unique_ptr<WriterLock>>& locks, FollowReport& takenIn);
     // The own list's writer lock taken for the rest of a command (its write
     // takes it again without waiting) and another copy's changes in the file
     // taken in; readAnyway as for takeInFile. False when the user gave up

@@ -193,14 +193,13 @@ int recordsAdded(const Job& job, JobStep::Kind kind, ListKind list)
 }   // namespace
 
 std::optional<JobResult> Core::refuseOverLimit(const Job& job, StepRunner& runner,
-                                               std::vector<std::unique_ptr<WriterLock>>& locks)
+                                               std::vector<std::unique_ptr<WriterLock>>& locks, FollowReport& takenIn)
 {
     for (ListKind kind : {ListKind::Todo, ListKind::Schedule}) {
         const int added = recordsAdded(job, JobStep::Kind::List, kind);
         if (added <= 0)
             continue;
-        FollowReport report;
-        if (!lockAndTakeIn(kind, runner, locks, report, false))
+        if (!lockAndTakeIn(kind, runner, locks, takenIn, false))
             return JobResult{JobResult::State::NotBegun};
         const int count = withOwnList(kind, [](const auto& list) { return list.count(); });
         if (count + added > ItemList<TodoItem>::kCapacity)
@@ -239,8 +238,17 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
     // No list past its limit, counted on the file under its lock: another
     // copy may have filled it since this one last looked.
     std::vector<std::unique_ptr<WriterLock>> locks;
-    if (std::optional<JobResult> refused = refuseOverLimit(job, runner, locks))
-        return *refused;
+    FollowReport takenIn;
+    std::optional<JobResult> refused = refuseOverLimit(job, runner, locks, takenIn);
+    // Whatever comes of it, what was taken in is on display.
+    const auto withTakenIn = [&](JobResult r) {
+        r.merged = r.merged || takenIn.recordsChanged;
+        r.keptBoth = r.keptBoth || takenIn.keptBoth;
+        return r;
+    };
+    const auto notBegun = [&] { return withTakenIn(JobResult{JobResult::State::NotBegun}); };
+    if (refused)
+        return withTakenIn(*refused);
 
     // Every list edit of a job is counted against the lists as they are
     // before it: a job changes each list once at most.
@@ -254,13 +262,13 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
              runner, [&] { return writeJobFile(); }, Scope::Own, StepKind::Write)
              .ok()) {
         jobs_.pop_back();
-        return {JobResult::State::NotBegun};
+        return notBegun();
     }
 
     // The lists in memory change just before the first list file is written:
     // a step before that given up (an archive or a memo that cannot be
     // written) leaves nothing changed, in memory or on disk.
-    JobResult result;
+    JobResult result = withTakenIn({});
     Job& current = jobs_.back();
     bool inMemory = false;
     for (JobStep& step : current.steps) {
@@ -274,7 +282,7 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
             jobs_.pop_back();
             (void)attempt(
                 runner, [&] { return writeJobFile(); }, Scope::Own, StepKind::Write);
-            return {JobResult::State::NotBegun};
+            return notBegun();
         }
         result.state = JobResult::State::Pending;
         (void)writeJobFile();

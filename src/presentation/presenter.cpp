@@ -120,8 +120,12 @@ JobResult Presenter::run(Job job, StepRunner& runner, Redisplay& display)
         display.status = doneNote(command);
     if (result.full)
         tellFull(*result.full, QStringLiteral("%1できませんでした。").arg(commandName(command)));
-    if (result.merged)
+    if (result.merged) {
         display.status += takenInNote(result.keptBoth);
+        // Taken in even where the command itself did not go ahead.
+        display.rows = Redisplay::Rows::Refill;
+        display.headings = Redisplay::Headings::Counts;
+    }
     return result;
 }
 
