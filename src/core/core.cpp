@@ -156,18 +156,6 @@ void Core::showMemberLists(ItemStore&& incoming)
     store_.memberScheduleHeader = incoming.memberScheduleHeader;
 }
 
-template <class T> FileStatus Core::readArchive(ListKind kind, ItemList<T>& out)
-{
-    const QString& path = archivePath(kind);
-    const FileStatus created = createArchive(path);
-    if (!created.ok())
-        return created;
-    return loadDone(path, out);
-}
-
-template FileStatus Core::readArchive(ListKind, ItemList<DoneTodoItem>&);
-template FileStatus Core::readArchive(ListKind, ItemList<DoneScheduleItem>&);
-
 void Core::showDoneLists(ItemList<DoneTodoItem>&& todos, ItemList<DoneScheduleItem>&& schedules)
 {
     store_.doneTodos = std::move(todos);

@@ -195,8 +195,7 @@ public:
     // stands for the versions read. Both go in, or neither.
     FileStatus readMemberList(const QString& directory, ListKind kind, ItemStore& into, Fingerprint* seen);
     void showMemberLists(ItemStore&& incoming);
-    // The archives read into the store, created empty when missing.
-    template <class T> FileStatus readArchive(ListKind kind, ItemList<T>& out);
+    // The archives, read by the caller, into the store for 完了表示.
     void showDoneLists(ItemList<DoneTodoItem>&& todos, ItemList<DoneScheduleItem>&& schedules);
 
     // Memo numbers: the next free number claimed by creating its file (in the
