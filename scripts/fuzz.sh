@@ -9,8 +9,14 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 seed_option=()
 [[ -n "${SEED:-}" ]] && seed_option=(-seed="$SEED")
+# Through the compiler cache when there is one (see test.sh).
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DPORUKA_BUILD_FUZZ=ON -DPORUKA_BUILD_TESTS=OFF >/dev/null
+  -DPORUKA_BUILD_FUZZ=ON -DPORUKA_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_list_reader fuzz_settings_reader fuzz_merge
 for target in list_reader settings_reader merge; do
   corpus="build-fuzz/corpus-$target"

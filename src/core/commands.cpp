@@ -6,8 +6,11 @@ namespace {
 
 void writeMemo(Job& job, const MemoFile& memo)
 {
-    if (memo.number != 0)
-        job.steps.push_back(JobStep::memo(JobStep::Kind::MemoWrite, memo.number, memo.bytes));
+    if (memo.number == 0)
+        return;
+    job.steps.push_back(JobStep::memo(JobStep::Kind::MemoWrite, memo.number, memo.bytes));
+    if (memo.claimed)
+        job.claimed.push_back(memo.number);
 }
 
 void removeMemo(Job& job, int memoNo)

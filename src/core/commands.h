@@ -11,11 +11,14 @@
 
 namespace commands {
 
-// A memo to write with a command: its number (claimed already) and its bytes
-// as the file holds them; number 0 for none.
+// A memo to write with a command: its number and its bytes as the file
+// holds them; number 0 for none. `claimed`: a new number claimed for this
+// command (Core::allocateMemoNo), which the core gives back should the
+// command not go ahead.
 struct MemoFile {
     int number = 0;
     QByteArray bytes;
+    bool claimed = false;
 };
 
 // A new item appended to its list.

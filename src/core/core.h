@@ -145,6 +145,13 @@ public:
     JobResult finishJobs(StepRunner& runner);
     bool hasPendingJobs() const { return !jobs_.empty(); }
 
+    // The job of 完了 of the item at `row` of an own list on `today`
+    // ("yyyy/MM/dd"), its archive record appended after `missingLines` empty
+    // lines (the archive's last record cut short); and the job that puts the
+    // archived item at `row` (of the archives in memory) back open.
+    Job completeJob(ListKind kind, int row, const QString& today, int missingLines) const;
+    Job reopenJob(ListKind kind, int row) const;
+
     // The one way into the own lists (and the archives): the command's steps,
     // written down first, then made in memory and in the files in order. A
     // command that would take an own list past its limit is refused: the list
@@ -199,7 +206,9 @@ public:
     void showDoneLists(ItemList<DoneTodoItem>&& todos, ItemList<DoneScheduleItem>&& schedules);
 
     // Memo numbers: the next free number claimed by creating its file (in the
-    // own folder), 0 when none is left.
+    // own folder), 0 when none is left. A command given a claimed number
+    // (commands::MemoFile::claimed) has it given back by run() when it does
+    // not go ahead.
     int allocateMemoNo();
     void releaseMemoNo(int memoNo);
     // Whether a record of the own lists in memory names this memo.
@@ -227,6 +236,14 @@ private:
         return kind == ListKind::Todo ? f(store_.todos) : f(store_.schedules);
     }
     template <class F> decltype(auto) withDoneList(ListKind kind, F&& f)
+    {
+        return kind == ListKind::Todo ? f(store_.doneTodos) : f(store_.doneSchedules);
+    }
+    template <class F> decltype(auto) withOwnList(ListKind kind, F&& f) const
+    {
+        return kind == ListKind::Todo ? f(store_.todos) : f(store_.schedules);
+    }
+    template <class F> decltype(auto) withDoneList(ListKind kind, F&& f) const
     {
         return kind == ListKind::Todo ? f(store_.doneTodos) : f(store_.doneSchedules);
     }

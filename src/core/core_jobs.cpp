@@ -140,8 +140,12 @@ void Core::applyInMemory(const Job& job)
 JobResult Core::run(Job job, StepRunner& runner)
 {
     DoneCommand ran;
+    const std::vector<int> claimed = job.claimed;
     const JobResult result = execute(std::move(job), runner, &ran);
-    if (result.begun() && ran.job.command != Command::None)
+    if (!result.begun())
+        for (int n : claimed)
+            releaseMemoNo(n);
+    else if (ran.job.command != Command::None)
         history_.recordCommand(std::move(ran));
     return result;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-template <class T> using DoneOf = std::conditional_t<std::is_same_v<T, TodoItem>, DoneTodoItem, DoneScheduleItem>;
-
 // The job that finishes what a 完了 or a reopen left in both places, and the
 // item's content; nothing when the list and the archive show neither.
 template <class T>

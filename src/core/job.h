@@ -73,6 +73,9 @@ struct Job {
     quint64 id = 0;
     Command command = Command::None;
     std::vector<JobStep> steps;
+    // Memo numbers claimed for it: given back when it does not begin. Not kept
+    // in the job file (once begun, the numbers are its).
+    std::vector<int> claimed;
     bool isDone() const
     {
         for (const JobStep& s : steps)

@@ -122,13 +122,12 @@ private:
     {
         if (state_.memo.isEmpty())
             return true;
-        claimed_ = ctx_.core.allocateMemoNo();
-        memo = {claimed_, memoBytesFromText(state_.memo)};
-        return claimed_ != 0;
+        memo = {ctx_.core.allocateMemoNo(), memoBytesFromText(state_.memo), true};
+        return memo.number != 0;
     }
 
-    // Runs the command; given up before anything changed, the number claimed
-    // for a new memo goes back.
+    // Runs the command; given up before anything changed, the core gives back
+    // the number claimed for a new memo.
     bool store(Job job)
     {
         const JobResult r = ctx_.core.run(std::move(job), trap_);
@@ -140,8 +139,6 @@ private:
         if (r.full)
             ctx_.ui.message(parent_, r.full->list == ListKind::Todo ? kTodoFullMessage : kScheduleFullMessage,
                             MsgButtons::Ok);
-        if (claimed_ != 0)
-            ctx_.core.releaseMemoNo(claimed_);
         return false;
     }
 
@@ -227,7 +224,6 @@ private:
     const EntryState& state_;
     FileErrorHandler trap_;
     EntryChanges changes_;
-    int claimed_ = 0;
     QWidget* parent_ = nullptr;
 };
 

@@ -30,8 +30,6 @@ QString nearlyFullMessage(ListKind kind)
 // From this many records on, each completion warns that the archive is filling up.
 constexpr int kArchiveWarning = 29499;
 
-template <class T> using DoneOf = std::conditional_t<std::is_same_v<T, TodoItem>, DoneTodoItem, DoneScheduleItem>;
-
 ListKind kindOf(ListChoice list) { return list == ListChoice::Todo ? ListKind::Todo : ListKind::Schedule; }
 
 // The counts over the lists, no row chosen in either grid: how every attempt
@@ -194,7 +192,7 @@ Redisplay Presenter::transcribe(int row)
             },
             Scope::Member, StepKind::Read);
         if (read.status.ok())
-            memo = {core_.allocateMemoNo(), memoBytesFromText(read.text)};
+            memo = {core_.allocateMemoNo(), memoBytesFromText(read.text), true};
     }
     const QByteArray copy = withShownList(list, [&](const auto& items) {
         auto item = items[r];
@@ -204,8 +202,7 @@ Redisplay Presenter::transcribe(int row)
     FileErrorHandler handler = trap(TrapVariant::Shared);
     Job job = commands::add(kind, copy, memo);
     job.command = Command::Transcribe;
-    if (!run(std::move(job), handler, d).begun() && memo.number != 0)
-        core_.releaseMemoNo(memo.number);
+    (void)run(std::move(job), handler, d);
     return d;
 }
 
@@ -247,14 +244,7 @@ Redisplay Presenter::complete(int row)
     // The archive record first, whole: given up, the item stays where it is.
     // Then the list without it; a crash in between is finished at the next start.
     const QString today = time_.today().toString(QStringLiteral("yyyy/MM/dd"));
-    const QByteArray archivedBytes = withShownList(list, [&](const auto& items) {
-        using T = typename std::remove_cvref_t<decltype(items)>::value_type;
-        if constexpr (std::is_base_of_v<OpenItem, T>)
-            return archiveAppendBytes(doneRecord<DoneOf<T>>(items[row], today), archived.missingLines);
-        else
-            return QByteArray();
-    });
-    if (run(commands::complete(kind, row, itemBytes(list, row), archivedBytes), handler, d).begun()) {
+    if (run(core_.completeJob(kind, row, today, archived.missingLines), handler, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo(d);
     }

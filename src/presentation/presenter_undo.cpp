@@ -36,8 +36,6 @@ CommandTexts textsOf(Command command)
     return {};
 }
 
-template <class T> using OpenOf = std::conditional_t<std::is_same_v<T, DoneTodoItem>, TodoItem, ScheduleItem>;
-
 }   // namespace
 
 QString doneNote(Command command) { return textsOf(command).note; }
@@ -120,17 +118,10 @@ Redisplay Presenter::reopen(int row)
         ui_.message(window_, kListFullMessage, MsgButtons::Ok);
         return {};
     }
-    const QByteArray open = withShownList(list, [row](const auto& items) {
-        using D = typename std::remove_cvref_t<decltype(items)>::value_type;
-        if constexpr (std::is_base_of_v<DoneItem, D>)
-            return recordBytes(openRecord<OpenOf<D>>(items[row]));
-        else
-            return QByteArray();
-    });
     FileErrorHandler handler = trap(TrapVariant::Shared);
     Redisplay d;
     d.headings = Redisplay::Headings::Deselect;
-    if (run(commands::reopen(kind, row, itemBytes(list, row), open), handler, d).begun()) {
+    if (run(core_.reopenJob(kind, row), handler, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo(d);
         d.alarm = true;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <type_traits>
 
 namespace sentinel {
 inline constexpr char kToday[] = "0000/00/00";
@@ -62,6 +63,10 @@ struct RecordLayout<T> {
                                                       &T::content,   &T::person,    &T::memoNo, &T::secret,
                                                       &T::important, &T::spare};
 };
+
+// The archive record type of an open one, and the open type of an archive record.
+template <class T> using DoneOf = std::conditional_t<std::is_same_v<T, TodoItem>, DoneTodoItem, DoneScheduleItem>;
+template <class D> using OpenOf = std::conditional_t<std::is_same_v<D, DoneTodoItem>, TodoItem, ScheduleItem>;
 
 // The fields an open record and its archive record both carry.
 template <class To, class From> void copyKeptFields(To& to, const From& from)
