@@ -5,7 +5,6 @@
 #include "store/settings_file.h"
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -177,6 +176,29 @@ std::optional<Record> decodeRecord(const QByteArray& record)
     return out;
 }
 
+// Each file a conversion changes, in this order: its name (looked up in any
+// letter case; `upper` is the name told should a list go meanwhile), its
+// backup's name beside it, which file it is (none: the password file), and
+// whether it lies in the data folder (else in the program folder).
+struct ConvertedFile {
+    QString name;
+    QString upper;
+    QString backup;
+    std::optional<OldFile> file;
+    bool inDataFolder;
+};
+const std::vector<ConvertedFile>& convertedFiles()
+{
+    static const std::vector<ConvertedFile> files{
+        {QStringLiteral("todo.dat"), QStringLiteral("TODO.DAT"), QStringLiteral("todo.old"), OldFile::Todo, true},
+        {QStringLiteral("sche.dat"), QStringLiteral("SCHE.DAT"), QStringLiteral("SCHE.old"), OldFile::Schedule, true},
+        {kDoneTodoFileName, {}, kDoneTodoFileName + QStringLiteral("old"), OldFile::DoneTodo, false},
+        {kDoneScheduleFileName, {}, kDoneScheduleFileName + QStringLiteral("old"), OldFile::DoneSchedule, false},
+        {kPasswordFileName, {}, kPasswordFileName + QStringLiteral("old"), std::nullopt, false},
+    };
+    return files;
+}
+
 QString recordPath(const QString& programDir) { return programFile(programDir, kConversionRecordName); }
 
 ConversionOutcome failedAt(ConversionOutcome::Step step, const FileStatus& status)
@@ -236,27 +258,20 @@ ConversionOutcome runConversion(const QString& dataDir, const QString& programDi
         originals.push_back(r.bytes);
         return std::nullopt;
     };
-    for (const auto& [name, upper, backup, file] :
-         {std::tuple{QStringLiteral("todo.dat"), QStringLiteral("TODO.DAT"), QStringLiteral("todo.old"), OldFile::Todo},
-          std::tuple{QStringLiteral("sche.dat"), QStringLiteral("SCHE.DAT"), QStringLiteral("SCHE.old"),
-                     OldFile::Schedule}}) {
-        const QString path = resolvePath(dataDir, name);
-        if (auto failed =
-                add(fileExists(path) ? path : dataDir + upper, dataDir + backup, file, Locking::Exclusive, true))
-            return *failed;
-    }
-    for (const auto& [name, file] :
-         {std::pair{kDoneTodoFileName, OldFile::DoneTodo}, std::pair{kDoneScheduleFileName, OldFile::DoneSchedule}}) {
-        const QString path = resolvePath(program, name);
-        if (fileExists(path))
-            if (auto failed = add(path, program + name + QStringLiteral("old"), file, Locking::None, false))
+    for (const ConvertedFile& c : convertedFiles()) {
+        const QString folder = c.inDataFolder ? dataDir : program;
+        const QString path = resolvePath(folder, c.name);
+        // A list is there (checked above) unless it went meanwhile; the
+        // archives and the password only when they are.
+        if (c.inDataFolder) {
+            if (auto failed = add(fileExists(path) ? path : folder + c.upper, folder + c.backup, c.file,
+                                  Locking::Exclusive, true))
                 return *failed;
+        } else if (fileExists(path)) {
+            if (auto failed = add(path, folder + c.backup, c.file, Locking::None, false))
+                return *failed;
+        }
     }
-    const QString password = resolvePath(program, kPasswordFileName);
-    if (fileExists(password))
-        if (auto failed =
-                add(password, program + kPasswordFileName + QStringLiteral("old"), std::nullopt, Locking::None, false))
-            return *failed;
 
     // Every backup on disk, then the record that makes them the truth.
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -307,23 +322,15 @@ ConversionOutcome repairConversion(const QString& dataDir, const QString& progra
     outcome.recordDamaged = true;
     const QString program = withTrailingSeparator(programDir);
     std::vector<Entry> files;
-    if (!dataDir.isEmpty()) {
-        const QString data = withTrailingSeparator(dataDir);
-        for (const auto& [name, backup, file] :
-             {std::tuple{QStringLiteral("todo.dat"), QStringLiteral("todo.old"), OldFile::Todo},
-              std::tuple{QStringLiteral("sche.dat"), QStringLiteral("SCHE.old"), OldFile::Schedule}})
-            if (const QString path = resolvePath(data, name); fileExists(path))
-                files.push_back({path, data + backup, file});
+    for (const ConvertedFile& c : convertedFiles()) {
+        // The password goes only with a conversion not yet done: once the
+        // settings say this version, a password there was set since.
+        if ((c.inDataFolder && dataDir.isEmpty()) || (!c.file && !settingsOld))
+            continue;
+        const QString folder = c.inDataFolder ? withTrailingSeparator(dataDir) : program;
+        if (const QString path = resolvePath(folder, c.name); fileExists(path))
+            files.push_back({path, folder + c.backup, c.file});
     }
-    for (const auto& [name, file] :
-         {std::pair{kDoneTodoFileName, OldFile::DoneTodo}, std::pair{kDoneScheduleFileName, OldFile::DoneSchedule}})
-        if (const QString path = resolvePath(program, name); fileExists(path))
-            files.push_back({path, program + name + QStringLiteral("old"), file});
-    // The password goes only with a conversion not yet done: once the
-    // settings say this version, a password there was set since.
-    const QString password = resolvePath(program, kPasswordFileName);
-    if (settingsOld && fileExists(password))
-        files.push_back({password, program + kPasswordFileName + QStringLiteral("old"), std::nullopt});
 
     const auto failed = [](ConversionOutcome::Step step, const FileStatus& status) {
         ConversionOutcome o = failedAt(step, status);
@@ -364,8 +371,7 @@ ConversionOutcome finishConversion(const QString& programDir, const QString& dat
         // Copied here with a program folder from elsewhere: its files are not these.
         ConversionOutcome other;
         other.result = ConversionOutcome::Result::NotOurs;
-        const QString aside = recordPath(programDir) + QStringLiteral(".other-") +
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString aside = keptAsidePath(recordPath(programDir), QStringLiteral("other"));
         if (const FileStatus s = renameFile(recordPath(programDir), aside); !s.ok())
             return failedAt(ConversionOutcome::Step::Read, s);
         other.setAside = QFileInfo(aside).fileName();

@@ -5,7 +5,6 @@
 #include "store/memo.h"
 #include "store/writer_lock.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,8 +45,7 @@ FileStatus Core::readJobs(JobsAside* aside)
     if (!file || foreign) {
         // Not what this program wrote, or written for other folders: kept
         // for whoever wants to look, out of the way, and not applied.
-        const QString moved = path + (foreign ? QStringLiteral(".other-") : QStringLiteral(".damaged-")) +
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString moved = keptAsidePath(path, foreign ? QStringLiteral("other") : QStringLiteral("damaged"));
         if (const FileStatus s = renameFile(path, moved); !s.ok())
             return s;
         if (aside)

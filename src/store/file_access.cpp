@@ -4,6 +4,7 @@
 #include "store/file_system.h"
 #include "store/writer_lock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -803,6 +804,12 @@ FileStatus removeFile(const QString& path)
     if (!retryWhileShared([&] { return fs::unlink(local(path)); }))
         return sharingFailure(path, errno);
     return succeeded(path);
+}
+
+QString keptAsidePath(const QString& path, const QString& why)
+{
+    return path + QLatin1Char('.') + why + QLatin1Char('-') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
 FileStatus renameFile(const QString& from, const QString& to)

@@ -172,6 +172,9 @@ const QString& writerTag();
 FileStatus removeFile(const QString& path);
 // Gives a file another name in its folder (replacing what has that name).
 FileStatus renameFile(const QString& from, const QString& to);
+// Where a file the program cannot use is kept, out of the way, for whoever
+// wants to look: "<path>.<why>-<yyyyMMdd-HHmmss>" (why: "damaged", "other").
+QString keptAsidePath(const QString& path, const QString& why);
 // Creates an empty file that must not exist yet; a file already there fails
 // with sysError EEXIST, as does one that another program claims this very
 // moment. Atomic between programs on every file system and share: the claim

@@ -102,6 +102,29 @@ QString run(CrashFixture& f, const QString& step)
     return runCopyCommand({*f.presenter, f.forms, f.time}, step.split(' '));
 }
 
+// The program started on the office, the command's earlier steps run, its
+// last stopped at durable call `stopAt` as by a crash, and the program gone:
+// 1 when the crash came, 0 when the command ran to its end, -1 when the start
+// or an earlier step failed.
+int crashedAt(CrashFixture& f, const QStringList& steps, int stopAt)
+{
+    if (!f.start())
+        return -1;
+    for (const QString& step : steps.mid(0, steps.size() - 1))
+        if (!run(f, step).isEmpty())
+            return -1;
+    f.ui.giveUpAll = true;
+    bool stopped = false;
+    {
+        FileCallsWatch crash(stopAt);
+        run(f, steps.last());
+        stopped = crash.stopped();
+    }
+    f.presenter.reset();   // the program is gone: nothing more reaches the disk
+    f.endProcess();
+    return stopped ? 1 : 0;
+}
+
 // The command's durable steps, and the states before and after it.
 struct Outline {
     int steps = 0;
@@ -176,17 +199,7 @@ private slots:
         const FileCallsWatch noSyncs;
 
         CrashFixture f;
-        QVERIFY(f.start());
-        for (const QString& step : steps.mid(0, steps.size() - 1))
-            QCOMPARE(run(f, step), QString());
-        f.ui.giveUpAll = true;
-        {
-            FileCallsWatch crash(stopAt);
-            run(f, steps.last());
-            QVERIFY(crash.stopped());
-        }
-        f.presenter.reset();   // the program is gone: nothing more reaches the disk
-        f.endProcess();
+        QCOMPARE(crashedAt(f, steps, stopAt), 1);
 
         if (restartStopAt > 0) {
             FileCallsWatch crash(restartStopAt);
@@ -232,16 +245,7 @@ void TestCrashRecovery::damagedJobRecord()
     int halfDone = 0;
     for (int stopAt = 1; stopAt <= o.steps; ++stopAt) {
         CrashFixture f;
-        QVERIFY(f.start());
-        for (const QString& step : steps.mid(0, steps.size() - 1))
-            QCOMPARE(run(f, step), QString());
-        f.ui.giveUpAll = true;
-        {
-            FileCallsWatch crash(stopAt);
-            run(f, steps.last());
-        }
-        f.presenter.reset();
-        f.endProcess();
+        QVERIFY(crashedAt(f, steps, stopAt) >= 0);
         const QString job = f.programDir + '/' + kJobFileName;
         if (!QFileInfo::exists(job))
             continue;
