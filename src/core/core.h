@@ -9,6 +9,7 @@
 // step by step, and removes the job when every step is done. Everyone else
 // sees the store read-only.
 
+#include "core/item_entry.h"
 #include "core/job.h"
 #include "core/list_sort.h"
 #include "core/step_runner.h"
@@ -30,7 +31,10 @@ class WriterLock;
 struct [[nodiscard]] JobResult {
     enum class State {
         NotBegun,   // its record could not be written and the user gave up: nothing changed
-        Refused,   // a list or an archive would go past its limit (`full`): nothing changed
+        Refused,   // a list or an archive would go past its limit (`full`), or no memo
+                   // number is left (no `full`): nothing changed
+        Gone,   // the item the command was given is no longer where it was
+                // (another copy changed or removed it): nothing changed
         Pending,   // a step was given up: the lists in memory show the command, the
                    // files will when the rest is done (at the latest at shutdown or the next start)
         Done,
@@ -44,7 +48,7 @@ struct [[nodiscard]] JobResult {
         bool archive = false;
     };
     std::optional<Full> full = std::nullopt;
-    bool begun() const { return state != State::NotBegun && state != State::Refused; }
+    bool begun() const { return state == State::Pending || state == State::Done; }
 };
 
 // What a look at the own list files found.
@@ -145,19 +149,43 @@ public:
     JobResult finishJobs(StepRunner& runner);
     bool hasPendingJobs() const { return !jobs_.empty(); }
 
-    // The job of 完了 of the item at `row` of an own list on `today`
-    // ("yyyy/MM/dd"), its archive record appended after `missingLines` empty
-    // lines (the archive's last record cut short); and the job that puts the
-    // archived item at `row` (of the archives in memory) back open.
-    Job completeJob(ListKind kind, int row, const QString& today, int missingLines) const;
-    Job reopenJob(ListKind kind, int row) const;
-
     // The one way into the own lists (and the archives): the command's steps,
     // written down first, then made in memory and in the files in order. A
     // command that would take an own list past its limit is refused: the list
     // it adds to is locked and another copy's changes taken in first, so the
     // count is the file's.
     JobResult run(Job job, StepRunner& runner);
+
+    // The commands on items, each built here from what the user gave and run
+    // through run(): the item found again by its record (`expected`; Gone
+    // when it is not there), every limit checked (Refused), memo numbers
+    // claimed for new memo files.
+    //
+    // 登録 of a new item, its memo written when one is typed; refused from
+    // kNewItemLimit items in its list on.
+    JobResult addItem(const ItemEntry& entry, const QString& memo, const QDate& today, StepRunner& runner);
+    // 変更 of the own item at `row` of `from`: in place, or moved to the list
+    // entry.list names when that is the other one (refused when it is full).
+    JobResult changeItem(ListKind from, int row, const QByteArray& expected, const ItemEntry& entry,
+                         const MemoEdit& memo, const QDate& today, StepRunner& runner);
+    // 転記 of the colleague's item shown at `row` into the own list, with the
+    // text of its memo as read (none: copied without a memo).
+    JobResult transcribe(ListKind kind, int row, const QByteArray& expected, const std::optional<QString>& memo,
+                         StepRunner& runner);
+    // 完了 of the own item at `row`: its record appended to the archive
+    // (created when missing), then taken out of its list. Refused when the
+    // archive holds its limit; what to warn of besides.
+    struct [[nodiscard]] CompleteResult {
+        JobResult job;
+        bool archiveNearlyFull = false;   // the archive holds kArchiveWarning records or more
+        bool archiveCutShort = false;   // its last record was cut short: padded with empty lines
+    };
+    CompleteResult complete(ListKind kind, int row, const QDate& today, StepRunner& runner);
+    // 削除 of an own item, or of an archived one shown in 完了表示, with its memo.
+    JobResult remove(ListKind kind, int row, const QByteArray& expected, StepRunner& runner);
+    JobResult removeArchived(ListKind kind, int row, const QByteArray& expected, StepRunner& runner);
+    // The archived item at `row` (of the archives shown) back into its open list.
+    JobResult reopen(ListKind kind, int row, StepRunner& runner);
 
     // Undo and redo of this session's commands: each runs as a command of its
     // own, refused (job.full) like any other where a list or an archive has no
@@ -249,6 +277,7 @@ private:
     }
 
     FileStatus writeJobFile();
+    int ownCount(ListKind kind) const;
     JobOwner jobOwner() const;
     // A file step of the core through the runner, a repair the user chooses
     // meanwhile applied here before the step is tried again.

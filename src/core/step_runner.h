@@ -47,6 +47,12 @@ public:
     {
         return run(step, scope, kind);
     }
+    // A read a command cannot go on without: tried until it succeeds or the
+    // user gives up; true when it succeeded.
+    virtual bool readOrGiveUp(const std::function<FileStatus()>& read, Scope scope)
+    {
+        return run(read, scope, StepKind::Read).ok();
+    }
 };
 
 // Runs each step once; a failure is given up at once.

@@ -2,22 +2,6 @@
 
 #include <QTime>
 
-namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-
-template <class T> T newItem(const EntryState& s, const QDate& today)
-{
-    T item;
-    item.entryDate = Field(today.toString(kDateFormat));
-    applyEntry(item, s);
-    item.memoNo = Field::number(0);
-    item.spare = Field();
-    return item;
-}
-
-}   // namespace
-
 QString entryDate(const EntryState& s)
 {
     switch (s.deadline) {
@@ -57,25 +41,21 @@ QString entryTime(const EntryState& s)
 
 QString entryContent(const EntryState& s) { return s.important ? kImportantMark + s.content : s.content; }
 
-void applyEntry(OpenItem& item, const EntryState& s)
+ItemEntry itemEntry(const EntryState& s)
 {
-    item.date = Field(entryDate(s));
-    item.time = Field(entryTime(s));
-    item.content = Field(entryContent(s));
-    item.person = Field(s.person);
-    item.alarm = Field::number(s.alarm ? 1 : 0);
-    item.secret = s.secret ? Field(sentinel::kSecret) : Field();
-    item.important = s.important ? Field(sentinel::kImportant) : Field();
+    ItemEntry e;
+    e.list = s.kind == EntryKind::Schedule ? ListKind::Schedule : ListKind::Todo;
+    e.date = entryDate(s);
+    e.time = entryTime(s);
+    e.content = entryContent(s);
+    e.person = s.person;
+    e.alarm = s.alarm;
+    e.secret = s.secret;
+    e.important = s.important;
+    return e;
 }
 
-TodoItem newTodoItem(const EntryState& s, const QDate& today)
-{
-    TodoItem item = newItem<TodoItem>(s, today);
-    item.rank = Field::number(sentinel::kNoRank);
-    return item;
-}
-
-ScheduleItem newScheduleItem(const EntryState& s, const QDate& today) { return newItem<ScheduleItem>(s, today); }
+MemoEdit memoEdit(const EntryState& s) { return MemoEdit{s.memo, s.memoAsLoaded, s.memoTooLong}; }
 
 QString contentForEditing(const OpenItem& item)
 {

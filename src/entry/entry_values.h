@@ -2,6 +2,7 @@
 // What the entry form holds, as plain values, and the record fields built from
 // it. No widgets here: the form copies its labels and options into EntryState.
 
+#include "core/item_entry.h"
 #include "store/records.h"
 
 #include <QDate>
@@ -41,14 +42,10 @@ QString entryTime(const EntryState& s);
 // The content as stored: "●" in front of an important item's text.
 QString entryContent(const EntryState& s);
 
-// Overwrites what a change may touch: date, time, content, person, alarm,
-// secret and important. entryDate, rank, spare and memoNo stay.
-void applyEntry(OpenItem& item, const EntryState& s);
-
-// A new item registered today: entryDate today, memoNo 0, empty spare, rank
-// 9999 for a ToDo item.
-TodoItem newTodoItem(const EntryState& s, const QDate& today);
-ScheduleItem newScheduleItem(const EntryState& s, const QDate& today);
+// The form's values as the record stores them, for the list its kind names.
+ItemEntry itemEntry(const EntryState& s);
+// What the user did with the memo box.
+MemoEdit memoEdit(const EntryState& s);
 
 // The text T_naiyo shows for a stored item: an important item's content without
 // its first character (the mark).

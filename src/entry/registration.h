@@ -9,23 +9,12 @@
 
 class QWidget;
 
-enum class RegistrationCase {
-    NewTodo,
-    NewSchedule,
-    TodoInPlace,
-    ScheduleInPlace,
-    TodoToSchedule,
-    ScheduleToTodo,
-};
-
-RegistrationCase chooseRegistration(TargetKind targetKind, EntryKind kind);
-
 enum class RegistrationResult {
     EmptyContent,   // told; the form stays open for correction
     UnusableCharacters,   // a character code page 932 cannot hold: told; the form stays open
     ListFull,   // a new item over the limit: told; the form stays open
     GivenUp,   // a file step before the lists changed (a memo's file, say) given
-               // up: told by the trap, nothing changed; the form stays open
+               // up, or no memo number left: told, nothing changed; the form stays open
     Refused,   // kind change into a full list: told, nothing changed; the form closes
     ItemGone,   // the item to change is no longer in its list: told, nothing changed; the form closes
     Done,   // stored (or nothing to store) and the alarm re-armed; the form closes
@@ -38,10 +27,6 @@ inline const QString kTodoFullMessage = QStringLiteral("やることが３００
 inline const QString kScheduleFullMessage = QStringLiteral("予定が３００００件を越えますので登録できません。");
 inline const QString kTodoTargetFullMessage = QStringLiteral("ToDoが30000件を越えたので登録できませんでした");
 inline const QString kScheduleTargetFullMessage = QStringLiteral("Scheduleが30000件を越えたので登録できませんでした");
-
-// A new item is refused from this many items on; an item changing kind only
-// when the target list is full.
-inline constexpr int kNewItemLimit = 29999;
 
 struct [[nodiscard]] RegistrationOutcome {
     RegistrationResult result;

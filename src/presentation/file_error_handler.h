@@ -55,7 +55,7 @@ public:
     // (no permission, an I/O error, a refused link) is told with the file and
     // the reason, and retried when the user asks. False when the user gave the
     // read up.
-    bool readOrGiveUp(const std::function<FileStatus()>& read, Scope scope);
+    bool readOrGiveUp(const std::function<FileStatus()>& read, Scope scope) override;
 
 private:
     enum class Next { Retry, Continue, GiveUp };

@@ -112,14 +112,10 @@ Redisplay Presenter::editPassword()
     return d;
 }
 
-JobResult Presenter::run(Job job, StepRunner& runner, Redisplay& display)
+JobResult Presenter::shown(JobResult result, Command command, Redisplay& display)
 {
-    const Command command = job.command;
-    const JobResult result = core_.run(std::move(job), runner);
     if (result.begun())
         display.status = doneNote(command);
-    if (result.full)
-        tellFull(*result.full, QStringLiteral("%1できませんでした。").arg(commandName(command)));
     if (result.merged) {
         display.status += takenInNote(result.keptBoth);
         // Taken in even where the command itself did not go ahead.

@@ -164,9 +164,9 @@ private:
             return list == ListChoice::Todo ? f(todos) : f(schedules);
         });
     }
-    // A command run through the core; the status note when another copy's
-    // changes were taken in on the way.
-    JobResult run(Job job, StepRunner& runner, Redisplay& display);
+    // A command the core ran (or did not): the status note, and the grids
+    // refilled when another copy's changes were taken in on the way.
+    JobResult shown(JobResult result, Command command, Redisplay& display);
     Redisplay takeBack(Core::UndoResult result, bool undo);
     // Start-up pieces (presenter_startup.cpp).
     bool loadOwnListAtStartup(ListKind kind);
@@ -186,6 +186,8 @@ private:
     Redisplay withoutMemo(Redisplay d);
     // A command the core refused for want of room; `outcome` says what did not happen.
     void tellFull(const JobResult::Full& full, const QString& outcome);
+    // What a command the core refused was refused for (nothing when it was not).
+    void tellRefused(const JobResult& result, Command command);
 
     Core core_;
     Ui& ui_;

@@ -3,7 +3,6 @@
 // the calendar.
 #include "presentation/presenter.h"
 
-#include "core/commands.h"
 #include "presentation/time_source.h"
 #include "presentation/ui_seam.h"
 #include "store/list_file.h"
@@ -26,9 +25,6 @@ QString nearlyFullMessage(ListKind kind)
         : QStringLiteral(
               "完了したScheduleﾃﾞｰﾀを保存できるのは、最大30000件です。\nそろそろsche_kan.datﾌｧｲﾙを整理して下さい。");
 }
-
-// From this many records on, each completion warns that the archive is filling up.
-constexpr int kArchiveWarning = 29499;
 
 ListKind kindOf(ListChoice list) { return list == ListChoice::Todo ? ListKind::Todo : ListKind::Schedule; }
 
@@ -130,19 +126,14 @@ Redisplay Presenter::deleteItem(int row)
     const QByteArray expected = itemBytes(list, row);
     if (!forms_.confirm(ItemQuestion::Delete, kindOf(list), itemTexts(list, row)))
         return deselected();
-    const int r = rowOf(list, expected, row);
-    if (r == 0) {
-        tell(kDeleteGoneMessage);
-        return deselected();
-    }
-    const int memoNo = withShownList(list, [r](const auto& items) { return memoNumber(items[r].memoNo); });
-    // The record leaves its file before its memo goes, so no file ever names
-    // a memo that is gone.
-    Job job = view_ == View::Completed ? commands::removeArchived(kindOf(list), r, expected, memoNo)
-                                       : commands::remove(kindOf(list), r, expected, memoNo);
     FileErrorHandler handler = trap(TrapVariant::Shared);
+    const ListKind kind = kindOf(list);
+    const JobResult result = view_ == View::Completed ? core_.removeArchived(kind, row, expected, handler)
+                                                      : core_.remove(kind, row, expected, handler);
     Redisplay d = deselected();
-    if (run(std::move(job), handler, d).begun()) {
+    if (result.state == JobResult::State::Gone)
+        tell(kDeleteGoneMessage);
+    if (shown(result, Command::Delete, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo(d);
         d.alarm = view_ == View::Own;
@@ -167,20 +158,15 @@ Redisplay Presenter::transcribe(int row)
     const QByteArray expected = itemBytes(list, row);
     if (!forms_.confirm(ItemQuestion::Transcribe, kindOf(list), itemTexts(list, row)))
         return d;
-    const ListKind kind = kindOf(list);
-    const ItemStore& store = core_.store();
-    if (kind == ListKind::Todo ? store.todos.isFull() : store.schedules.isFull()) {
-        ui_.message(window_, kListFullMessage, MsgButtons::Ok);
-        return d;
-    }
+    // The item chosen is the one copied, found again should the colleague's
+    // list have been read again while the dialog was open. Its memo is read
+    // here, its text handed to the command.
     const int r = rowOf(list, expected, row);
     if (r == 0) {
         tell(kTranscribeGoneMessage);
         return d;
     }
-    // The memo is copied from the colleague's file into a new memo of the
-    // own folder, which the command writes before it adds the item.
-    commands::MemoFile memo;
+    std::optional<QString> memo;
     if (const int theirs = withShownList(list, [r](const auto& items) { return memoNumber(items[r].memoNo); })) {
         MemoRead read;
         FileErrorHandler memoTrap = FileErrorHandler::forMemo(ui_, window_, theirs);
@@ -192,17 +178,15 @@ Redisplay Presenter::transcribe(int row)
             },
             Scope::Member, StepKind::Read);
         if (read.status.ok())
-            memo = {core_.allocateMemoNo(), memoBytesFromText(read.text), true};
+            memo = read.text;
     }
-    const QByteArray copy = withShownList(list, [&](const auto& items) {
-        auto item = items[r];
-        item.memoNo = Field::number(memo.number);
-        return recordBytes(item);
-    });
     FileErrorHandler handler = trap(TrapVariant::Shared);
-    Job job = commands::add(kind, copy, memo);
-    job.command = Command::Transcribe;
-    (void)run(std::move(job), handler, d);
+    const JobResult result = core_.transcribe(kindOf(list), r, expected, memo, handler);
+    if (result.state == JobResult::State::Gone)
+        tell(kTranscribeGoneMessage);
+    else
+        tellRefused(result, Command::Transcribe);
+    (void)shown(result, Command::Transcribe, d);
     return d;
 }
 
@@ -221,30 +205,25 @@ Redisplay Presenter::complete(int row)
     }
     const ListKind kind = kindOf(list);
     FileErrorHandler handler = trap(TrapVariant::Shared);
-    const QString& path = core_.archivePath(kind);
-    RecordCount archived;
+    Core::CompleteResult result;
     {
         const BusyPointer busy(ui_);
-        if (handler.run([&] { return createArchive(path); }, Scope::Own, StepKind::Write).gaveUp ||
-            !handler.readOrGiveUp([&] { return (archived = countDoneRecords(path)).status; }, Scope::Own))
-            return d;
+        result = core_.complete(kind, row, time_.today(), handler);
     }
     // An archive at its limit stops everything, the headings included.
-    if (archived.records >= ItemList<DoneTodoItem>::kCapacity) {
+    if (result.job.full && result.job.full->archive) {
         tellArchiveFull(kind);
         return {};
     }
-    if (archived.records >= kArchiveWarning)
+    tellRefused(result.job, Command::Complete);
+    const bool begun = result.job.begun();
+    if (begun && result.archiveNearlyFull)
         ui_.message(window_, nearlyFullMessage(kind), MsgButtons::Ok);
-    if (archived.missingLines > 0)
+    if (begun && result.archiveCutShort)
         tell(QStringLiteral("%1 の最後の記録が途中で切れていました。\n"
                             "切れた記録は空の行で補って残し、新しい記録はその後に書きます。")
-                 .arg(QDir::toNativeSeparators(path)));
-
-    // The archive record first, whole: given up, the item stays where it is.
-    // Then the list without it; a crash in between is finished at the next start.
-    const QString today = time_.today().toString(QStringLiteral("yyyy/MM/dd"));
-    if (run(core_.completeJob(kind, row, today, archived.missingLines), handler, d).begun()) {
+                 .arg(QDir::toNativeSeparators(core_.archivePath(kind))));
+    if (shown(result.job, Command::Complete, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo(d);
     }

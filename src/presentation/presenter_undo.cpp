@@ -2,7 +2,6 @@
 // item, and the notes the status bar shows after a command.
 #include "presentation/presenter.h"
 
-#include "core/commands.h"
 #include "store/list_file.h"
 
 #include "presentation/ui_seam.h"
@@ -113,15 +112,12 @@ Redisplay Presenter::reopen(int row)
         return {};
     }
     const ListKind kind = list == ListChoice::Todo ? ListKind::Todo : ListKind::Schedule;
-    const ItemStore& store = core_.store();
-    if (kind == ListKind::Todo ? store.todos.isFull() : store.schedules.isFull()) {
-        ui_.message(window_, kListFullMessage, MsgButtons::Ok);
-        return {};
-    }
     FileErrorHandler handler = trap(TrapVariant::Shared);
     Redisplay d;
     d.headings = Redisplay::Headings::Deselect;
-    if (run(core_.reopenJob(kind, row), handler, d).begun()) {
+    const JobResult result = core_.reopen(kind, row, handler);
+    tellRefused(result, Command::Reopen);
+    if (shown(result, Command::Reopen, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo(d);
         d.alarm = true;

@@ -187,6 +187,20 @@ void Presenter::tellFull(const JobResult::Full& full, const QString& outcome)
              .arg(full.list == ListKind::Todo ? QStringLiteral("やること") : QStringLiteral("予定"), outcome));
 }
 
+void Presenter::tellRefused(const JobResult& result, Command command)
+{
+    if (result.state != JobResult::State::Refused)
+        return;
+    if (!result.full)
+        return tell(kNoMemoNumberMessage);
+    // An item coming into a full list from elsewhere is told as a 登録 would be.
+    if (!result.full->archive && (command == Command::Transcribe || command == Command::Reopen)) {
+        ui_.message(window_, kListFullMessage, MsgButtons::Ok);
+        return;
+    }
+    tellFull(*result.full, QStringLiteral("%1できませんでした。").arg(commandName(command)));
+}
+
 Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
 {
     switch (view_) {

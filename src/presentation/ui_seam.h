@@ -12,6 +12,9 @@ inline const QString kAppTitle = QStringLiteral("ぽるか　Ver.2.10");
 // A text holds a character the data files (code page 932) cannot keep. Followed
 // by "\n（" + the box's label + "）".
 inline const QString kUnusableCharactersMessage = QStringLiteral("使用できない文字が含まれています。");
+// Every memo number is taken (by files in the data folder).
+inline const QString kNoMemoNumberMessage =
+    QStringLiteral("メモの番号に空きがありませんので、登録できませんでした。\n使わなくなったメモを整理して下さい。");
 
 enum class MsgButtons { Ok, OkCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Exclamation, Information, Question, Critical };

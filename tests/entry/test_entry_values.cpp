@@ -90,7 +90,7 @@ private slots:
         QTEST(entryTime(s), "time");
 
         TodoItem item;
-        applyEntry(item, s);
+        applyEntry(item, itemEntry(s));
         QTEST(item.date.text(), "date");
         QTEST(item.time.text(), "time");
     }
@@ -131,7 +131,7 @@ private slots:
         item.important = Field("JYUYO");
         item.secret = Field("SECRET");
         item.alarm = Field::number(1);
-        applyEntry(item, s);
+        applyEntry(item, itemEntry(s));
         QTEST(item.content.text(), "content");
         QTEST(item.important.bytes(), "importantBytes");
         QTEST(item.secret.bytes(), "secretBytes");
@@ -144,7 +144,7 @@ private slots:
         EntryState s = onDate("14", "5");
         const QDate today(2026, 12, 10);
 
-        const TodoItem t = newTodoItem(s, today);
+        const TodoItem t = newTodoItem(itemEntry(s), today);
         QCOMPARE(t.entryDate.bytes(), QByteArray("2026/12/10"));
         QCOMPARE(t.rank.bytes(), QByteArray(" 9999 "));
         QCOMPARE(t.memoNo.bytes(), QByteArray(" 0 "));
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(deriveShown(t).time, QStringLiteral("14:05"));
 
         s.deadline = Deadline::Today;
-        const ScheduleItem sc = newScheduleItem(s, today);
+        const ScheduleItem sc = newScheduleItem(itemEntry(s), today);
         QCOMPARE(sc.entryDate.bytes(), QByteArray("2026/12/10"));
         QCOMPARE(deriveShown(sc).date, QStringLiteral("今日中"));
         QCOMPARE(deriveShown(sc).time, QString());
@@ -166,7 +166,7 @@ private slots:
         item.rank = Field::fromBytes("  17  ");
         item.spare = Field::fromBytes("extra\x85");
         item.memoNo = Field::fromBytes(" 42 ");
-        applyEntry(item, onDate("8", "15"));
+        applyEntry(item, itemEntry(onDate("8", "15")));
         QCOMPARE(item.entryDate.bytes(), QByteArray("2020/01/02"));
         QCOMPARE(item.rank.bytes(), QByteArray("  17  "));
         QCOMPARE(item.spare.bytes(), QByteArray("extra\x85"));
