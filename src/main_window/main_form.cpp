@@ -51,6 +51,8 @@ Main_Form::Main_Form(QString programDir, Ui& ui, const TimeSource& time, QWidget
     setObjectName(QStringLiteral("Main_Form"));
     presenter_.attachWindow(this);
     connect(&presenter_, &Presenter::membersChanged, this, &Main_Form::refillMemberCombo);
+    connect(&presenter_, &Presenter::commandsChanged, this, &Main_Form::showCommands);
+    connect(&presenter_, &Presenter::historyChanged, this, &Main_Form::showHistory);
     setWindowTitle(kAppTitle);
     buildControls();
     buildMenus();

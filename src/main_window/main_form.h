@@ -95,7 +95,10 @@ private:
     void redisplay(const Redisplay& display);
     void showRows();
     void showHeadings(Redisplay::Headings headings);
-    void enableCommandsForView();
+    // What the presenter tells as it changes: the commands of the view on
+    // display, and whether undo and redo have something to do.
+    void showCommands();
+    void showHistory();
     Grid* gridOf(ListChoice list) const;
     void gridRowChanged(ListChoice list);
     // The current row of the grid clicked last; 0 when none.

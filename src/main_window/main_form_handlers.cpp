@@ -121,7 +121,7 @@ void Main_Form::Menu_Settei_pass_Click() { redisplay(presenter_.editPassword());
 // 新規: a new item for today, as a click on today's date in the calendar.
 void Main_Form::Menu_sinki_Click()
 {
-    if (presenter_.view() != View::Own)
+    if (!presenter_.commands().newItem)
         return;
     const QDate today = time_.today();
     runGuarded([this, today](const YieldFn& yield) { return presenter_.newItem(today, yield); });

@@ -50,34 +50,32 @@ void Main_Form::showHeadings(Redisplay::Headings headings)
     }
 }
 
-void Main_Form::enableCommandsForView()
+void Main_Form::showCommands()
 {
-    const View view = presenter_.view();
-    const bool own = view == View::Own;
-    const bool completed = view == View::Completed;
-    for (QPushButton* b : {Command9, Command12})
-        b->setEnabled(own);
-    // The archives are the user's own: their items can be deleted and their
-    // memos edited, whichever view the archives were opened from.
-    Command10->setEnabled(own || completed);
-    Command14->setEnabled(own || completed);
-    Command11->setEnabled(view == View::Member);
-    CSCalendar1->setEnabled(own);
+    const CommandStates c = presenter_.commands();
+    for (const auto& [button, on] : {std::pair{Command9, c.change},
+                                     {Command12, c.complete},
+                                     {Command10, c.remove},
+                                     {Command14, c.memoEdit},
+                                     {Command11, c.transcribe}})
+        button->setEnabled(on);
     // The menu's item commands go with their buttons.
     for (const auto& [action, button] : {std::pair{Menu_henkou, Command9},
                                          {Menu_sakujo, Command10},
                                          {Menu_tenki, Command11},
                                          {Menu_kanryo, Command12}})
         action->setEnabled(button->isEnabled());
-    Menu_sinki->setEnabled(own);
-    Menu_kanryo_torikesi->setEnabled(completed);
-    Combo1->setEnabled(!completed);
-    Command13->setText(completed ? kShowPlansCaption : kShowCompletedCaption);
-    for (Grid* grid : {Grid1, Grid2}) {
-        grid->setRow(0);
-        grid->setCol(0);
-        grid->setText(completed ? QStringLiteral("完了日付") : QStringLiteral("年/月/日"));
-    }
+    CSCalendar1->setEnabled(c.newItem);
+    Menu_sinki->setEnabled(c.newItem);
+    Menu_kanryo_torikesi->setEnabled(c.reopen);
+    Combo1->setEnabled(c.memberChoice);
+    Command13->setText(c.archives ? kShowPlansCaption : kShowCompletedCaption);
+    for (Grid* grid : {Grid1, Grid2})
+        grid->setHeading(0, c.archives ? QStringLiteral("完了日付") : QStringLiteral("年/月/日"));
+}
+
+void Main_Form::showHistory()
+{
 }
 
 void Main_Form::redisplay(const Redisplay& d)
@@ -117,8 +115,6 @@ void Main_Form::redisplay(const Redisplay& d)
         break;
     }
     }
-    if (d.view)
-        enableCommandsForView();
     showHeadings(d.headings);
     if (d.row)
         gridOf(d.row->first)->setRow(d.row->second);
@@ -131,8 +127,6 @@ void Main_Form::redisplay(const Redisplay& d)
             if (const std::optional<QString> memo = presenter_.rowChanged(presenter_.selectedList(), grid->row()).memo)
                 T_memo->setPlainText(*memo);
     }
-    Menu_modosu->setEnabled(presenter_.canUndo());
-    Menu_yarinaosi->setEnabled(presenter_.canRedo());
     if (d.alarm)
         armAlarm(true);
     if (d.calendarToday)

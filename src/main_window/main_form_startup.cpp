@@ -88,6 +88,8 @@ bool Main_Form::Form_Load()
     setUpGrid(*Grid1);
     setUpGrid(*Grid2);
     armAlarm(true);
+    showCommands();
+    showHistory();
     redisplay(Presenter::wholeView());
     refillMemberCombo();
     CSCalendar1->setDate(time_.today());

@@ -7,6 +7,7 @@
 #include "store/memo.h"
 
 #include <QDir>
+#include <utility>
 
 QString takenInNote(bool keptBoth)
 {
@@ -83,7 +84,7 @@ Redisplay Presenter::editMembers()
     askMembers();
     // The colleague on display taken off the list: back to the own lists.
     if (view_ == View::Member && isFreeSlot(core_.settings(), shownMember_)) {
-        view_ = View::Own;
+        setView(View::Own);
         shownMember_ = 0;
         return withoutMemo(wholeView());
     }
@@ -112,8 +113,23 @@ Redisplay Presenter::editPassword()
     return d;
 }
 
+void Presenter::setView(View view)
+{
+    if (std::exchange(view_, view) != view)
+        emit commandsChanged();
+}
+
+void Presenter::noteHistory()
+{
+    const bool undoChanged = std::exchange(couldUndo_, canUndo()) != canUndo();
+    const bool redoChanged = std::exchange(couldRedo_, canRedo()) != canRedo();
+    if (undoChanged || redoChanged)
+        emit historyChanged();
+}
+
 JobResult Presenter::shown(JobResult result, Command command, Redisplay& display)
 {
+    noteHistory();
     if (result.begun())
         display.status = doneNote(command);
     if (result.merged) {

@@ -55,6 +55,8 @@ public:
     void setHelpDocument(const QString& path) { helpDocument_ = path; }
 
     View view() const { return view_; }
+    // The commands the view on display offers; commandsChanged() when it changes.
+    CommandStates commands() const { return commandsIn(view_); }
     // Whose entry the member combo names: 0 the user, k colleague k.
     int shownMember() const { return shownMember_; }
     // The list the user clicked in last; the commands act on its grid's row.
@@ -113,6 +115,7 @@ public:
     Redisplay undo();
     Redisplay redo();
     Redisplay reopen(int row);
+    // historyChanged() when either changes.
     bool canUndo() const { return core_.canUndo(); }
     bool canRedo() const { return core_.canRedo(); }
     // メモ編集, 使い方, 検索 and the settings dialogs.
@@ -143,9 +146,16 @@ public:
 signals:
     // The member list may have changed: the combo is to be refilled.
     void membersChanged();
+    // Another view is on display: commands() changed.
+    void commandsChanged();
+    // canUndo() or canRedo() changed.
+    void historyChanged();
 
 private:
     FileErrorHandler trap(TrapVariant variant);
+    void setView(View view);
+    // After anything that may have run, undone or made again a command.
+    void noteHistory();
     // The settings dialogs, also as the trap's repairs; true when accepted.
     bool askOwnSettings();
     bool askMembers();
@@ -200,6 +210,8 @@ private:
     Fingerprint memberTodoSeen_, memberScheduleSeen_;
 
     View view_ = View::Own;
+    bool couldUndo_ = false;   // as historyChanged() last told
+    bool couldRedo_ = false;
     int shownMember_ = 0;
     ListChoice selectedList_ = ListChoice::None;
 

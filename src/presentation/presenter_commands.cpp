@@ -42,6 +42,7 @@ Redisplay deselected()
 Redisplay Presenter::newItem(const QDate& day, const YieldFn& yield)
 {
     const EntryChanges changes = forms_.entry(entryContext(TargetKind::New, 0, day));
+    noteHistory();
     Redisplay d;
     d.headings = Redisplay::Headings::Counts;
     d.calendarToday = true;
@@ -91,6 +92,7 @@ Redisplay Presenter::changeAt(ListChoice list, int row)
 {
     const TargetKind kind = list == ListChoice::Todo ? TargetKind::ChangeTodo : TargetKind::ChangeSchedule;
     const EntryChanges changes = forms_.entry(entryContext(kind, row, QDate()));
+    noteHistory();
     // The row and its memo as the list now holds them, registered or not; the
     // other grid keeps its row.
     Redisplay d;

@@ -197,7 +197,7 @@ Presenter::Start Presenter::start()
     }
     if (!aside.name.isEmpty())
         tellJobsAside(aside, aside.foreign ? std::vector<Core::HalfDone>{} : core_.finishHalfDone(handler));
-    view_ = View::Own;
+    setView(View::Own);
     shownMember_ = 0;
     return Start::Run;
 }

@@ -54,6 +54,7 @@ Redisplay Presenter::redo()
 
 Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
 {
+    noteHistory();
     Redisplay d;
     // Another copy's changes found by the check are on display either way.
     if (result.takenIn.changed) {

@@ -52,7 +52,6 @@ Redisplay Presenter::wholeView()
     Redisplay d;
     d.rows = Redisplay::Rows::Refill;
     d.headings = Redisplay::Headings::Deselect;
-    d.view = true;
     d.memo = QString();
     return d;
 }
@@ -75,7 +74,7 @@ Redisplay Presenter::showMember(int k)
     if (k <= 0) {
         if (view_ == View::Own)
             return {};
-        view_ = View::Own;
+        setView(View::Own);
         shownMember_ = 0;
         return withoutMemo(wholeView());
     }
@@ -87,13 +86,13 @@ Redisplay Presenter::toggleCompleted()
 {
     if (view_ == View::Completed) {
         // Back from the archives the own lists are shown, whoever was chosen before.
-        view_ = View::Own;
+        setView(View::Own);
         shownMember_ = 0;
         return withoutMemo(wholeView());
     }
     if (!loadArchives())
         return {};
-    view_ = View::Completed;
+    setView(View::Completed);
     return withoutMemo(wholeView());
 }
 
@@ -161,7 +160,7 @@ bool Presenter::loadMember(int k)
     memberSchedulePath_ = read[1];
     memberTodoSeen_ = seen[0];
     memberScheduleSeen_ = seen[1];
-    view_ = View::Member;
+    setView(View::Member);
     shownMember_ = k;
     return true;
 }

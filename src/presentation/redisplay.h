@@ -23,7 +23,6 @@ struct [[nodiscard]] Redisplay {
     };
     Headings headings = Headings::Same;
 
-    bool view = false;   // the view changed: captions, commands, the member combo
     // After the rows: this grid's current row (the item just changed).
     std::optional<std::pair<ListChoice, int>> row;
     std::optional<QString> memo;   // the memo panel's text

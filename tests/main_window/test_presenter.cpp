@@ -43,10 +43,13 @@ private slots:
         QCOMPARE(contents(f.store().todos), QStringList{"電話"});
         QCOMPARE(f.presenter->shownTodoCount(), 1);
 
-        // A colleague: read-only, secrets masked; the lists shown anew.
+        // A colleague: read-only, secrets masked; the lists shown anew, and
+        // the commands of a colleague's lists offered.
+        QSignalSpy commandsChanged(f.presenter.get(), &Presenter::commandsChanged);
         Redisplay d = f.presenter->showMember(1);
         QCOMPARE(d.rows, Redisplay::Rows::Refill);
-        QVERIFY(d.view);
+        QCOMPARE(commandsChanged.count(), 1);
+        QVERIFY(f.presenter->commands().transcribe && !f.presenter->commands().change);
         QCOMPARE(f.presenter->view(), View::Member);
         QCOMPARE(f.presenter->shownMember(), 1);
         QCOMPARE(contents(f.store().memberTodos), (QStringList{"★★　ヒ・ミ・ツ　★★", "見積"}));
@@ -55,10 +58,16 @@ private slots:
 
         // Back to the own lists (once: shown already, nothing to show again),
         // and a new appointment with a memo from the calendar.
-        QVERIFY(f.presenter->showMember(0).view);
-        QVERIFY(!f.presenter->showMember(0).view);
+        (void)f.presenter->showMember(0);
+        QCOMPARE(commandsChanged.count(), 2);
+        (void)f.presenter->showMember(0);
+        QCOMPARE(commandsChanged.count(), 2);
+        QVERIFY(f.presenter->commands().change && !f.presenter->commands().transcribe);
+        QSignalSpy historyChanged(f.presenter.get(), &Presenter::historyChanged);
         f.forms.registers(newSchedule(QStringLiteral("忘年会"), QStringLiteral("会費\n5000円")));
         d = f.presenter->newItem(QDate(2026, 12, 24), {});
+        QCOMPARE(historyChanged.count(), 1);
+        QVERIFY(f.presenter->canUndo());
         QCOMPARE(f.forms.asked, QStringList{"F_kinyu"});
         QVERIFY(d.alarm && d.calendarToday);
         QCOMPARE(d.rows, Redisplay::Rows::KeepPlaces);
@@ -133,16 +142,23 @@ private slots:
         f.writeList(f.colleagueDir + "TODO.DAT", QList<TodoItem>{});
         f.writeList(f.colleagueDir + "SCHE.DAT", QList<ScheduleItem>{});
         QVERIFY(f.start());
-        QVERIFY(f.presenter->showMember(1).view);
-        QVERIFY(f.presenter->toggleCompleted().view);
+        QSignalSpy commandsChanged(f.presenter.get(), &Presenter::commandsChanged);
+        (void)f.presenter->showMember(1);
+        (void)f.presenter->toggleCompleted();
+        QCOMPARE(commandsChanged.count(), 2);
         QCOMPARE(f.presenter->view(), View::Completed);
+        const CommandStates archives = f.presenter->commands();
+        QVERIFY(archives.reopen && archives.archives && archives.remove && archives.memoEdit);
+        QVERIFY(!archives.change && !archives.complete && !archives.memberChoice && !archives.newItem);
         QCOMPARE(contents(f.store().doneTodos), QStringList{"済んだ件"});
         QCOMPARE(f.presenter->shownTodoCount(), 1);
         QCOMPARE(f.presenter->shownScheduleCount(), 0);
         QVERIFY(QFileInfo::exists(f.archivePath(ListKind::Schedule)));
         QCOMPARE(QFileInfo(f.archivePath(ListKind::Schedule)).size(), 0);
-        QVERIFY(f.presenter->toggleCompleted().view);
+        (void)f.presenter->toggleCompleted();
+        QCOMPARE(commandsChanged.count(), 3);
         QCOMPARE(f.presenter->view(), View::Own);
+        QVERIFY(f.presenter->commands().memberChoice && !f.presenter->commands().reopen);
         QCOMPARE(f.presenter->shownMember(), 0);
     }
 
