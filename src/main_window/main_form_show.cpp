@@ -74,9 +74,7 @@ void Main_Form::showCommands()
         grid->setHeading(0, c.archives ? QStringLiteral("完了日付") : QStringLiteral("年/月/日"));
 }
 
-void Main_Form::showHistory()
-{
-}
+void Main_Form::showHistory() { }
 
 void Main_Form::redisplay(const Redisplay& d)
 {

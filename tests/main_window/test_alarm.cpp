@@ -130,9 +130,9 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/11", "16:00", QStringLiteral("電話"), QStringLiteral("佐藤"), 0, 1)});
-        f.writeList(kScheduleFileName,
+        f.writeList(f.dataDir + kScheduleFileName,
                     QList<ScheduleItem>{
                         schedule("2026/12/10", "15:00", QStringLiteral("●会議"), QStringLiteral("山田"), 0, 1),
                         schedule("2026/12/10", "15:01", QStringLiteral("打合せ"), QStringLiteral("山田"), 0, 1)});
@@ -178,9 +178,9 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName, QList<TodoItem>{});
+        f.writeList(f.dataDir + kTodoFileName, QList<TodoItem>{});
         f.writeList(
-            kScheduleFileName,
+            f.dataDir + kScheduleFileName,
             QList<ScheduleItem>{schedule("2026/12/10", "15:00", QStringLiteral("会議"), QStringLiteral("山田"), 0, 1)});
         QVERIFY(f.start());
         f.time.set(at(14, 55));
@@ -202,7 +202,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/10", "15:00", QStringLiteral("A"), QStringLiteral("山田"), 0, 1),
                                     todo("2026/12/10", "16:00", QStringLiteral("B"), QStringLiteral("山田"), 0, 1)});
         QVERIFY(f.start());
@@ -229,7 +229,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/11", "09:00", QStringLiteral("朝一"), QStringLiteral("山田"), 0, 1)});
         f.time.set(at(23, 50));
         QVERIFY(f.start());
@@ -264,7 +264,7 @@ private slots:
         QFETCH(bool, parented);
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kScheduleFileName,
+        f.writeList(f.dataDir + kScheduleFileName,
                     QList<ScheduleItem>{
                         schedule("2026/12/10", "15:00", QStringLiteral("●会議"), QStringLiteral("山田"), 0, 1)});
         QVERIFY(f.start());

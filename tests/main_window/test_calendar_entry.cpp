@@ -24,12 +24,12 @@ QStringList column(const Grid& g, int col)
 void writeUnsortedLists(MainFormFixture& f)
 {
     f.writeSettingsFile();
-    f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+    f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                           {todo("2027/01/05", "09:00", QStringLiteral("年明け"), QStringLiteral("山田")),
                            todo("9999/99/99", "99:99", QStringLiteral("いつか"), QStringLiteral("山田")),
                            todo("2026/12/01", "10:00", QStringLiteral("月初"), QStringLiteral("山田")),
                            todo("0000/00/00", "00:00", QStringLiteral("今日"), QStringLiteral("山田"))});
-    f.writeList<ScheduleItem>(QStringLiteral("SCHE.DAT"),
+    f.writeList<ScheduleItem>(f.dataDir + QStringLiteral("SCHE.DAT"),
                               {schedule("2026/12/24", "18:00", QStringLiteral("夕食"), QStringLiteral("山田")),
                                schedule("2026/12/24", "09:00", QStringLiteral("朝会"), QStringLiteral("山田"))});
 }

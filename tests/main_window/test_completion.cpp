@@ -49,7 +49,7 @@ private slots:
     {
         PresenterFixture f;
         f.writeSettingsFile();
-        TodoItem item = todo("2026/12/24", "15:00", QStringLiteral("●資料作成"), 12, 1);
+        TodoItem item = todo("2026/12/24", "15:00", QStringLiteral("●資料作成"), QStringLiteral("山田"), 12, 1);
         item.important = Field(sentinel::kImportant);
         item.spare = Field::fromBytes("\x85\x40spare");
         f.writeList(f.todoPath(), QList<TodoItem>{item});
@@ -163,7 +163,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/24", "15:00", QStringLiteral("唯一"), QStringLiteral("山田"), 3)});
         writeBytes(memoPath(f.dataDir, 3), sjis(QStringLiteral("中身\r\n")));
         QVERIFY(f.start());
@@ -187,7 +187,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/24", "15:00", QStringLiteral("残る"), QStringLiteral("山田"))});
         const QByteArray list = readBytes(f.dataDir + "todo.dat");
         QVERIFY(f.start());
@@ -240,14 +240,10 @@ private slots:
     void completedView()
     {
         MainFormFixture f;
-        AppSettings s = newSettings(QStringLiteral("山田"), f.dataDir, {0, 1500, 1500, 6975, 9450});
-        const QString colleague = f.root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(colleague));
-        s.members[1] = {Field(QStringLiteral("鈴木")), Field(colleague)};
-        writeBytes(f.settingsPath(), serializeSettings(s));
-        f.writeList(QStringLiteral("TODO.DAT"), QList<TodoItem>{}, colleague);
-        f.writeList(QStringLiteral("SCHE.DAT"), QList<ScheduleItem>{}, colleague);
-        f.writeList(kTodoFileName,
+        f.writeSettingsFile();
+        f.writeList(f.colleagueDir + QStringLiteral("TODO.DAT"), QList<TodoItem>{});
+        f.writeList(f.colleagueDir + QStringLiteral("SCHE.DAT"), QList<ScheduleItem>{});
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/24", "15:00", QStringLiteral("開いている"), QStringLiteral("山田"))});
         ItemList<DoneTodoItem> done;
         for (const auto& [doneDate, content] : {std::pair{"2026/12/09", "後"}, {"2026/12/01", "先"}}) {

@@ -37,35 +37,26 @@ QList<QByteArray> records(const QString& path, int width)
 }
 
 struct EditFixture : MainFormFixture {
-    QString colleagueDir;
-
     EditFixture()
     {
-        colleagueDir = root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
-        QDir().mkpath(colleagueDir);
-        AppSettings s = newSettings(QStringLiteral("山田"), dataDir, {0, 1500, 1500, 6975, 9450});
-        s.members[1] = {Field(QStringLiteral("鈴木")), Field(colleagueDir)};
-        s.memoCounter = Field::number(20);
-        writeBytes(settingsPath(), serializeSettings(s));
+        writeSettingsFile(20);
         TodoItem first = todo("2026/12/20", "10:00", QStringLiteral("一番"), QStringLiteral("山田"), 11);
         first.rank = Field::fromBytes("  17  ");
         first.spare = Field::fromBytes("\x85\x40spare");
-        writeList(kTodoFileName,
+        writeList(dataDir + kTodoFileName,
                   QList<TodoItem>{first,
                                   todo("2026/12/21", "11:00", QStringLiteral("二番"), QStringLiteral("山田"), 12),
                                   todo("2026/12/22", "12:00", QStringLiteral("三番"), QStringLiteral("山田"))});
-        writeList(kScheduleFileName, QList<ScheduleItem>{});
+        writeList(dataDir + kScheduleFileName, QList<ScheduleItem>{});
         writeBytes(memoPath(dataDir, 11), sjis(QStringLiteral("一番のメモ\r\n")));
         writeBytes(memoPath(dataDir, 12), sjis(QStringLiteral("二番のメモ\r\n")));
         writeList(
-            QStringLiteral("TODO.DAT"),
+            colleagueDir + QStringLiteral("TODO.DAT"),
             QList<TodoItem>{todo("2026/12/24", "10:00", QStringLiteral("同僚の件"), QStringLiteral("鈴木"), 5, 1),
-                            todo("2026/12/25", "11:00", QStringLiteral("秘密"), QStringLiteral("鈴木"), 6, 0, true)},
-            colleagueDir);
+                            todo("2026/12/25", "11:00", QStringLiteral("秘密"), QStringLiteral("鈴木"), 6, 0, true)});
         writeList(
-            QStringLiteral("SCHE.DAT"),
-            QList<ScheduleItem>{schedule("2026/12/26", "99:99", QStringLiteral("同僚の予定"), QStringLiteral("鈴木"))},
-            colleagueDir);
+            colleagueDir + QStringLiteral("SCHE.DAT"),
+            QList<ScheduleItem>{schedule("2026/12/26", "99:99", QStringLiteral("同僚の予定"), QStringLiteral("鈴木"))});
         writeBytes(memoPath(colleagueDir, 5), sjis(QStringLiteral("同僚のメモ\r\n")));
         writeBytes(memoPath(colleagueDir, 6), sjis(QStringLiteral("見せない\r\n")));
     }
@@ -146,7 +137,7 @@ private slots:
     {
         EditFixture f;
         f.writeList(
-            kScheduleFileName,
+            f.dataDir + kScheduleFileName,
             QList<ScheduleItem>{schedule("2026/12/23", "13:00", QStringLiteral("会議"), QStringLiteral("山田")),
                                 schedule("2026/12/24", "14:00", QStringLiteral("忘年会"), QStringLiteral("山田"))});
         QVERIFY(f.start());
@@ -288,7 +279,7 @@ private slots:
     void deleteFollowsTheItemChosen()
     {
         EditFixture f;
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/29", "10:00", QStringLiteral("後の件"), QStringLiteral("山田")),
                                     todo("2026/12/21", "11:00", QStringLiteral("先の件"), QStringLiteral("山田"))});
         QVERIFY(f.start());

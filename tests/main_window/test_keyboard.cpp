@@ -33,8 +33,8 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList("todo.dat", QList<TodoItem>{});
-        f.writeList("SCHE.DAT", QList<ScheduleItem>{});
+        f.writeList(f.dataDir + "todo.dat", QList<TodoItem>{});
+        f.writeList(f.dataDir + "SCHE.DAT", QList<ScheduleItem>{});
         QVERIFY(f.start());
         Main_Form& form = *f.form;
         form.show();

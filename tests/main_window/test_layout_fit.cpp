@@ -177,10 +177,10 @@ private slots:
         QApplication::setStyle(style);
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList("todo.dat",
+        f.writeList(f.dataDir + "todo.dat",
                     QList<TodoItem>{todo("2026/12/24", "10:00", QStringLiteral("打ち合わせ"), QStringLiteral("山田"))});
         f.writeList(
-            "SCHE.DAT",
+            f.dataDir + "SCHE.DAT",
             QList<ScheduleItem>{schedule("2026/12/31", "23:55", QStringLiteral("年越し"), QStringLiteral("山田"))});
         EntryFixture entry;
         QVERIFY(f.start());

@@ -24,14 +24,6 @@ const QList<ScheduleItem> kSchedules{
     schedule("2026/12/10", "00:00", QStringLiteral("朝"), QStringLiteral("山田")),
     schedule("2026/12/09", "23:00", QStringLiteral("昨日"), QStringLiteral("山田"))};
 
-template <class T> QStringList contents(const ItemList<T>& list)
-{
-    QStringList out;
-    for (const T& item : list.items())
-        out << item.content.text();
-    return out;
-}
-
 QStringList column(const Grid& grid, int col)
 {
     QStringList out;
@@ -75,8 +67,8 @@ struct SortFixture : MainFormFixture {
     SortFixture()
     {
         writeSettingsFile();
-        writeList(kTodoFileName, kTodos);
-        writeList(kScheduleFileName, kSchedules);
+        writeList(dataDir + kTodoFileName, kTodos);
+        writeList(dataDir + kScheduleFileName, kSchedules);
     }
     QByteArray todoFile() const { return readBytes(dataDir + kTodoFileName); }
     QByteArray scheduleFile() const { return readBytes(dataDir + kScheduleFileName); }
@@ -115,7 +107,7 @@ private slots:
         SortFixture f;
         QList<TodoItem> todos = kTodos;
         todos[3].memoNo = Field::number(5);
-        f.writeList(kTodoFileName, todos);
+        f.writeList(f.dataDir + kTodoFileName, todos);
         writeBytes(f.dataDir + "~0000005.txt", sjis(QStringLiteral("メモの中身\r\n")));
         QVERIFY(f.start());
         Main_Form& form = *f.form;
@@ -158,8 +150,8 @@ private slots:
         const QList<TodoItem> memberTodos{todo("2026/12/01", "99:99", QStringLiteral("b"), QStringLiteral("B")),
                                           todo("2026/12/05", "99:99", QStringLiteral("a"), QStringLiteral("A")),
                                           todo("2026/12/01", "99:99", QStringLiteral("ab"), QStringLiteral("AB"))};
-        f.writeList(kTodoFileName, memberTodos, memberDir);
-        f.writeList(kScheduleFileName, QList<ScheduleItem>{}, memberDir);
+        f.writeList(memberDir + kTodoFileName, memberTodos);
+        f.writeList(memberDir + kScheduleFileName, QList<ScheduleItem>{});
         const QByteArray memberFile = readBytes(memberDir + kTodoFileName);
         QVERIFY(f.start());
         f.form->Combo1_Click(1);
@@ -287,7 +279,7 @@ private slots:
         SortFixture f;
         QList<TodoItem> todos = kTodos;
         todos[0].important = Field(sentinel::kImportant);   // 会議資料
-        f.writeList(kTodoFileName, todos);
+        f.writeList(f.dataDir + kTodoFileName, todos);
         QVERIFY(f.start());
         f.form->Command6->click();
         QCOMPARE(contents(f.store().todos), (QStringList{"今日の分", "電話", "会議資料", "いつか"}));

@@ -15,36 +15,31 @@ namespace {
 const QString kMask = QStringLiteral("★★　ヒ・ミ・ツ　★★");
 
 struct MemberViewFixture : MainFormFixture {
-    QString colleagueDir;   // ends with the separator
     QByteArray colleagueTodo, colleagueSche;
 
     MemberViewFixture()
     {
-        QDir(root.path()).mkpath(QStringLiteral("colleague"));
-        colleagueDir = root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
-        AppSettings s = newSettings(QStringLiteral("山田"), dataDir, {0, 1500, 1500, 6975, 9450});
-        s.members[1] = {Field(QStringLiteral("鈴木")), Field(colleagueDir)};
+        AppSettings s = officeSettings();
         s.members[2] = {Field(QStringLiteral("田中")),
                         Field(root.filePath(QStringLiteral("nowhere")) + QLatin1Char('/'))};
-        writeBytes(settingsPath(), serializeSettings(s));
+        writeSettingsFile(s);
 
         QList<TodoItem> own;
         for (int i = 1; i <= 5; ++i)
             own << todo("2026/12/20", "10:00", QStringLiteral("自分の用事%1").arg(i), QStringLiteral("山田"));
-        writeList(QStringLiteral("todo.dat"), own);
-        writeList<ScheduleItem>(QStringLiteral("SCHE.DAT"),
+        writeList(dataDir + QStringLiteral("todo.dat"), own);
+        writeList<ScheduleItem>(dataDir + QStringLiteral("SCHE.DAT"),
                                 {schedule("2026/12/11", "09:00", QStringLiteral("朝会"), QStringLiteral("山田"))});
 
         writeList<TodoItem>(
-            QStringLiteral("TODO.DAT"),
+            colleagueDir + QStringLiteral("TODO.DAT"),
             {todo("2026/12/12", "13:00", QStringLiteral("見積"), QStringLiteral("鈴木")),
              todo("2026/12/13", "15:30", QStringLiteral("人事の件"), QStringLiteral("鈴木"), 7, 1, true),
-             todo("9999/99/99", "99:99", QStringLiteral("いつか"), QStringLiteral("鈴木"))},
-            colleagueDir);
+             todo("9999/99/99", "99:99", QStringLiteral("いつか"), QStringLiteral("鈴木"))});
         QList<ScheduleItem> sche;
         for (int i = 1; i <= 8; ++i)
             sche << schedule("2026/12/14", "11:00", QStringLiteral("予定%1").arg(i), QStringLiteral("鈴木"));
-        writeList(QStringLiteral("SCHE.DAT"), sche, colleagueDir);
+        writeList(colleagueDir + QStringLiteral("SCHE.DAT"), sche);
         writeBytes(memoPath(colleagueDir, 7), memoBytesFromText(QStringLiteral("ひみつのメモ")));
         colleagueTodo = readBytes(colleagueDir + "TODO.DAT");
         colleagueSche = readBytes(colleagueDir + "SCHE.DAT");
@@ -215,9 +210,8 @@ private slots:
         f.choose(1);
         QCOMPARE(f.form->Grid1->rows(), 4);
         // Choosing the same colleague again reads the files again.
-        f.writeList(QStringLiteral("TODO.DAT"),
-                    QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("新しい件"), QStringLiteral("鈴木"))},
-                    f.colleagueDir);
+        f.writeList(f.colleagueDir + QStringLiteral("TODO.DAT"),
+                    QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("新しい件"), QStringLiteral("鈴木"))});
         f.choose(1);
         QCOMPARE(f.form->Grid1->rows(), 2);
         QCOMPARE(f.form->Grid1->cellText(1, 2), QStringLiteral("新しい件"));

@@ -12,26 +12,19 @@
 namespace {
 
 struct MemoFixture : MainFormFixture {
-    QString colleagueDir;
-
     MemoFixture()
     {
-        colleagueDir = root.filePath(QStringLiteral("colleague")) + QLatin1Char('/');
-        QDir().mkpath(colleagueDir);
-        AppSettings s = newSettings(QStringLiteral("山田"), dataDir, {0, 1500, 1500, 6975, 9450});
-        s.members[1] = {Field(QStringLiteral("鈴木")), Field(colleagueDir)};
-        writeBytes(settingsPath(), serializeSettings(s));
-        writeList(kTodoFileName,
+        writeSettingsFile();
+        writeList(dataDir + kTodoFileName,
                   QList<TodoItem>{todo("2026/12/24", "15:00", QStringLiteral("メモあり"), QStringLiteral("山田"), 12),
                                   todo("2026/12/25", "15:00", QStringLiteral("メモなし"), QStringLiteral("山田"))});
-        writeList(kScheduleFileName, QList<ScheduleItem>{});
+        writeList(dataDir + kScheduleFileName, QList<ScheduleItem>{});
         writeBytes(memoPath(dataDir, 12), sjis(QStringLiteral("一行目\r\n二行目\r\n")));
         writeList(
-            QStringLiteral("TODO.DAT"),
+            colleagueDir + QStringLiteral("TODO.DAT"),
             QList<TodoItem>{todo("2026/12/24", "10:00", QStringLiteral("同僚の件"), QStringLiteral("鈴木"), 5),
-                            todo("2026/12/24", "11:00", QStringLiteral("秘密"), QStringLiteral("鈴木"), 6, 0, true)},
-            colleagueDir);
-        writeList(QStringLiteral("SCHE.DAT"), QList<ScheduleItem>{}, colleagueDir);
+                            todo("2026/12/24", "11:00", QStringLiteral("秘密"), QStringLiteral("鈴木"), 6, 0, true)});
+        writeList(colleagueDir + QStringLiteral("SCHE.DAT"), QList<ScheduleItem>{});
         writeBytes(memoPath(colleagueDir, 5), sjis(QStringLiteral("同僚のメモ\r\n")));
         writeBytes(memoPath(colleagueDir, 6), sjis(QStringLiteral("見せない\r\n")));
     }

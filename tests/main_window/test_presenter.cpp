@@ -32,9 +32,10 @@ private slots:
         f.writeSettingsFile(41);
         f.writeList(f.todoPath(), QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("電話"))});
         f.writeList(f.schedulePath(), QList<ScheduleItem>{});
-        f.writeList(f.colleagueDir + "TODO.DAT",
-                    QList<TodoItem>{todo("2026/12/12", "09:00", QStringLiteral("人事"), 7, 0, true),
-                                    todo("2026/12/13", "09:00", QStringLiteral("見積"), 8)});
+        f.writeList(
+            f.colleagueDir + "TODO.DAT",
+            QList<TodoItem>{todo("2026/12/12", "09:00", QStringLiteral("人事"), QStringLiteral("山田"), 7, 0, true),
+                            todo("2026/12/13", "09:00", QStringLiteral("見積"), QStringLiteral("山田"), 8)});
         f.writeList(f.colleagueDir + "SCHE.DAT", QList<ScheduleItem>{});
         const QByteArray colleagueTodo = readBytes(f.colleagueDir + "TODO.DAT");
 
@@ -232,8 +233,8 @@ private slots:
         PresenterFixture f;
         f.writeSettingsFile();
         f.writeList(f.todoPath(),
-                    QList<TodoItem>{todo("2026/12/24", "10:00", QStringLiteral("有"), 5),
-                                    todo("2026/12/24", "10:00", QStringLiteral("無"), 6)});
+                    QList<TodoItem>{todo("2026/12/24", "10:00", QStringLiteral("有"), QStringLiteral("山田"), 5),
+                                    todo("2026/12/24", "10:00", QStringLiteral("無"), QStringLiteral("山田"), 6)});
         writeBytes(memoPath(f.dataDir, 5), "five\r\n");
         QVERIFY(f.start());
         const QString moved = f.root.filePath(QStringLiteral("moved")) + '/';
@@ -299,9 +300,10 @@ private slots:
         PresenterFixture f;
         f.writeSettingsFile();
         f.writeList(f.schedulePath(),
-                    QList<ScheduleItem>{schedule("2026/12/10", "15:00", QStringLiteral("一つ目"), 0, 1),
-                                        schedule("2026/12/10", "15:02", QStringLiteral("二つ目"), 0, 1),
-                                        schedule("2026/12/10", "16:00", QStringLiteral("三つ目"), 0, 1)});
+                    QList<ScheduleItem>{
+                        schedule("2026/12/10", "15:00", QStringLiteral("一つ目"), QStringLiteral("山田"), 0, 1),
+                        schedule("2026/12/10", "15:02", QStringLiteral("二つ目"), QStringLiteral("山田"), 0, 1),
+                        schedule("2026/12/10", "16:00", QStringLiteral("三つ目"), QStringLiteral("山田"), 0, 1)});
         QVERIFY(f.start());
         QCOMPARE(f.presenter->armAlarm(true), QStringLiteral("14:55"));
         f.time.set(QDateTime(QDate(2026, 12, 10), QTime(14, 55)));
@@ -331,7 +333,8 @@ private slots:
         f.time.set(QDateTime(QDate(2026, 12, 10), QTime(9, 50)));
         f.writeSettingsFile();
         f.writeList(f.schedulePath(),
-                    QList<ScheduleItem>{schedule("2026/12/10", "10:00", QStringLiteral("打ち合わせ"), 0, 1)});
+                    QList<ScheduleItem>{
+                        schedule("2026/12/10", "10:00", QStringLiteral("打ち合わせ"), QStringLiteral("山田"), 0, 1)});
         QVERIFY(f.start());
         Clock clock(f.time);
         clock.setAlarmTime(f.presenter->armAlarm(true));
@@ -362,7 +365,8 @@ private slots:
     {
         PresenterFixture f;
         f.writeSettingsFile(20);
-        f.writeList(f.todoPath(), QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("電話"), 11)});
+        f.writeList(f.todoPath(),
+                    QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("電話"), QStringLiteral("山田"), 11)});
         writeBytes(memoPath(f.dataDir, 11), sjis(QStringLiteral("古いメモ\r\n")));
         QVERIFY(f.start());
         QCOMPARE(f.presenter->select(ListChoice::Todo, 1).memo, QStringLiteral("古いメモ"));

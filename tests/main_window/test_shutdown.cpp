@@ -13,7 +13,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+        f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                               {todo("2026/12/11", "10:00", QStringLiteral("後"), QStringLiteral("山田")),
                                todo("2026/12/01", "10:00", QStringLiteral("先"), QStringLiteral("山田"))});
         QVERIFY(f.start());
@@ -53,7 +53,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+        f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                               {todo("2026/12/11", "10:00", QStringLiteral("a"), QStringLiteral("山田"))});
         QVERIFY(f.start());
         f.form->show();
@@ -95,7 +95,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+        f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                               {todo("2026/12/11", "10:00", QStringLiteral("残す"), QStringLiteral("山田"))});
         QVERIFY(f.start());
         f.form->Command6_Click();
@@ -114,7 +114,7 @@ private slots:
     {
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+        f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                               {todo("2026/12/11", "10:00", QStringLiteral("後"), QStringLiteral("山田")),
                                todo("2026/12/01", "10:00", QStringLiteral("先"), QStringLiteral("山田"))});
         QVERIFY(f.start());

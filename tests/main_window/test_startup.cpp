@@ -263,12 +263,12 @@ private slots:
     void membersSurviveARestart()
     {
         MainFormFixture f;
-        f.writeSettingsFile();
+        f.writeSettingsFile(newSettings(QStringLiteral("山田"), f.dataDir, {0, 1500, 1500, 6975, 9450}));
         QVERIFY(f.start());
         QVERIFY(f.form->cmd_syuryo_Click());
         const QByteArrayList before = fileLines(f.settingsPath());
         QVERIFY(f.start());
-        const QString colleagueDir = f.root.filePath(QStringLiteral("colleague"));
+        const QString colleagueDir = f.colleagueDir.chopped(1);
         f.ui.onDialog(QStringLiteral("F_memdata"), [&](QDialog& d) {
             d.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
             d.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("鈴木"));
@@ -341,7 +341,7 @@ private slots:
     {
         MainFormFixture f;   // the clock stands at 14:50
         f.writeSettingsFile();
-        f.writeList<TodoItem>(QStringLiteral("todo.dat"),
+        f.writeList<TodoItem>(f.dataDir + QStringLiteral("todo.dat"),
                               {todo("2026/12/10", "16:00", QStringLiteral("later"), QStringLiteral("山田"), 0, 1),
                                todo("2026/12/10", "15:00", QStringLiteral("soon"), QStringLiteral("山田"), 0, 1),
                                todo("2026/12/10", "14:00", QStringLiteral("past"), QStringLiteral("山田"), 0, 1),

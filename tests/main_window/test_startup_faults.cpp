@@ -50,7 +50,7 @@ private slots:
         QFETCH(bool, starts);
         MainFormFixture f;
         f.writeSettingsFile();
-        f.writeList(QStringLiteral("real.dat"),
+        f.writeList(f.dataDir + QStringLiteral("real.dat"),
                     QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("本物"), QStringLiteral("山田"))});
         const QString foreign = f.root.filePath(QStringLiteral("foreign.txt"));
         writeBytes(foreign, kForeign);
@@ -113,7 +113,7 @@ private slots:
         else if (settings == "cut")
             settings = crlfLines(lines.mid(0, 200));
         writeBytes(f.settingsPath(), settings);
-        f.writeList(kTodoFileName,
+        f.writeList(f.dataDir + kTodoFileName,
                     QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("残っている"), QStringLiteral("山田"))});
         QTemporaryDir cwd;
         const QString before = QDir::currentPath();

@@ -30,7 +30,7 @@ void writeStart(PresenterFixture& f)
     writeBytes(f.dataDir + "sche.dat", crlfLines({header}));
     writeBytes(f.programDir + "/poruka.pas", *encodePassword(QStringLiteral("abc")) + "\r\n");
     f.writeList(f.colleagueDir + "TODO.DAT",
-                QList<TodoItem>{todo("2026/12/25", "09:00", QStringLiteral("同僚の件"), 5)});
+                QList<TodoItem>{todo("2026/12/25", "09:00", QStringLiteral("同僚の件"), QStringLiteral("山田"), 5)});
     f.writeList(f.colleagueDir + "SCHE.DAT", QList<ScheduleItem>{});
     writeBytes(memoPath(f.colleagueDir, 5), sjis(QStringLiteral("同僚のメモ\r\n")));
 }
@@ -140,7 +140,8 @@ private slots:
         PresenterFixture f(Shares::get().way(QStringLiteral("a")));
         f.writeSettingsFile(0);
         const QString server = Shares::get().through(f.dataDir, QStringLiteral("server"));
-        f.writeList(server + "TODO.DAT", QList<TodoItem>{todo("2026/12/20", "10:00", QStringLiteral("大文字"), 1)});
+        f.writeList(server + "TODO.DAT",
+                    QList<TodoItem>{todo("2026/12/20", "10:00", QStringLiteral("大文字"), QStringLiteral("山田"), 1)});
         f.writeList(server + "Sche.Dat", QList<ScheduleItem>{});
         writeBytes(server + "~0000001.TXT", sjis(QStringLiteral("古いメモ\r\n")));
         QVERIFY(f.start());

@@ -14,8 +14,8 @@ template <class T> QList<T> fullList()
     items.reserve(ItemList<T>::kCapacity);
     for (int i = 0; i < ItemList<T>::kCapacity; ++i) {
         T item;
-        static_cast<OpenItem&>(item) =
-            static_cast<const OpenItem&>(todo("2026/12/24", "10:00", QStringLiteral("件%1").arg(i), 0, 0, i % 7 == 0));
+        static_cast<OpenItem&>(item) = static_cast<const OpenItem&>(
+            todo("2026/12/24", "10:00", QStringLiteral("件%1").arg(i), QStringLiteral("山田"), 0, 0, i % 7 == 0));
         items << item;
     }
     return items;

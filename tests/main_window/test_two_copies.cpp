@@ -64,7 +64,7 @@ struct TwoCopies {
             s.members[1] = {Field(QStringLiteral("鈴木")), Field(second ? forB(colleagueDir) : colleagueDir)};
             writeBytes(prog + "/poruka.ini", serializeSettings(s));
         }
-        TodoItem c = todo("2026/12/24", "10:00", QStringLiteral("c1"), 5);
+        TodoItem c = todo("2026/12/24", "10:00", QStringLiteral("c1"), QStringLiteral("山田"), 5);
         ItemList<TodoItem> colleague;
         colleague.append(c);
         writeBytes(colleagueDir + "TODO.DAT", serializeList(newListHeader(), colleague));
