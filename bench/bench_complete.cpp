@@ -3,8 +3,9 @@
 //   Floor_ReadArchives  one read of the same two files and their lines found
 //   CompleteOne         "完了" of item 1 of a 30000-item list into a 29000-record archive
 //   Floor_AppendAndSave its file work by hand: the record appended to the
-//                       archive and flushed, the list's new bytes written to a
-//                       new file, flushed and renamed over it
+//                       archive and flushed, the settings file written again
+//                       (as before every list it rewrites), the list's new
+//                       bytes written to a new file, flushed and renamed over it
 #include "bench_support.h"
 #include "quiet_forms.h"
 #include "quiet_ui.h"
@@ -142,7 +143,8 @@ void Floor_AppendAndSave(benchmark::State& state)
         state.PauseTiming();
         writeWhole(f.todoArchive, archive);
         state.ResumeTiming();
-        if (!floorAppendSync(f.todoArchive, record) || !floorWriteSyncRename(f.folders.dataDir + kTodoFileName, list))
+        if (!floorAppendSync(f.todoArchive, record) || !f.folders.floorRewriteSettings() ||
+            !floorWriteSyncRename(f.folders.dataDir + kTodoFileName, list))
             state.SkipWithError("write failed");
     }
 }

@@ -1,9 +1,12 @@
 // Deleting and changing an item of a full list, each beside its floor:
 //   DeleteFirst         "削除" of item 1 of a 30000-item list, then the grid shown again
-//   Floor_SaveAndRefill the 29999-item list's bytes written to a new file,
-//                       flushed and renamed over it, plus one refill of the grid
+//   Floor_SaveAndRefill its file work by hand, plus one refill of the grid: the
+//                       settings file written again, as every command that
+//                       rewrites a list must first, and the 29999-item list's
+//                       bytes written to a new file, flushed and renamed over it
 //   ChangeInPlace       "登録" of a change to item 1 of a 30000-item list
-//   Floor_Save          that list's bytes written, flushed and renamed by hand
+//   Floor_Save          its file work by hand: the settings file written again
+//                       and the list's bytes written, flushed and renamed
 #include "bench_support.h"
 #include "quiet_forms.h"
 #include "quiet_ui.h"
@@ -74,7 +77,7 @@ void Floor_SaveAndRefill(benchmark::State& state)
     store.todos.removeAt(1);
     const QByteArray bytes = serializeList(newListHeader(), store.todos);
     for (auto _ : state) {
-        if (!floorWriteSyncRename(s.folders.dataDir + kTodoFileName, bytes))
+        if (!s.folders.floorRewriteSettings() || !floorWriteSyncRename(s.folders.dataDir + kTodoFileName, bytes))
             state.SkipWithError("save failed");
         showList(s.grid, store.todos);
         QCoreApplication::processEvents();
@@ -112,7 +115,7 @@ void Floor_Save(benchmark::State& state)
     StartupFolders folders;
     const QByteArray bytes = serializeList(newListHeader(), openTodos());
     for (auto _ : state)
-        if (!floorWriteSyncRename(folders.dataDir + kTodoFileName, bytes))
+        if (!folders.floorRewriteSettings() || !floorWriteSyncRename(folders.dataDir + kTodoFileName, bytes))
             state.SkipWithError("save failed");
 }
 BENCHMARK(Floor_Save)->Unit(benchmark::kMillisecond);

@@ -136,6 +136,14 @@ StartupFolders::StartupFolders(const QString& dataPlace)
                serializeSettings(newSettings(kOwnName, dataDir, {0, 1500, 1500, 6975, 9450})));
 }
 
+bool StartupFolders::floorRewriteSettings() const
+{
+    const QString path = programDir + QStringLiteral("/poruka.ini");
+    bool ok = false;
+    const QByteArray bytes = readWhole(path, &ok);
+    return ok && floorWriteSyncRename(path, bytes);
+}
+
 void shellSortKeys(std::vector<QString>& a, bool descending)
 {
     const int n = int(a.size());

@@ -105,6 +105,9 @@ struct StartupFolders {
     // dataPlace: the folder the data folder is made in (a share); empty: a
     // temporary folder on this computer.
     explicit StartupFolders(const QString& dataPlace = {});
+    // The settings file written again by hand (write, flush, rename), as
+    // every command that rewrites an own list must first.
+    bool floorRewriteSettings() const;
     template <class T> void putList(const QString& name, const ItemList<T>& list) const
     {
         writeWhole(dataDir + name, serializeList(newListHeader(), list));

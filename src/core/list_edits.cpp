@@ -38,19 +38,31 @@ template <class T> quint64 recordHash(const T& item)
     return h;
 }
 
-// Whether an item is the record `key` (its bytes as recordBytes gives them),
-// compared field by field: most items are told apart at their first bytes.
+// Whether an item is the record `key` (its bytes as recordBytes gives them).
+// A list is searched item by item, and its items often share their first
+// fields (dates, times): they are told apart first by the record's length,
+// then by the content, both found without comparing the bytes before them.
 template <class T> bool isRecord(const T& item, const QByteArray& key)
 {
+    qsizetype size = 0;
+    qsizetype contentAt = 0;
+    for (auto field : RecordLayout<T>::lines) {
+        if (field == &T::content)
+            contentAt = size;
+        size += (item.*field).view().size() + 2;
+    }
+    if (size != key.size() ||
+        QByteArrayView(key.constData() + contentAt, item.content.view().size()) != item.content.view())
+        return false;
     qsizetype start = 0;
     for (auto field : RecordLayout<T>::lines) {
         const QByteArrayView v = (item.*field).view();
-        if (start + v.size() + 2 > key.size() || QByteArrayView(key.constData() + start, v.size()) != v ||
-            key[start + v.size()] != '\r' || key[start + v.size() + 1] != '\n')
+        if (QByteArrayView(key.constData() + start, v.size()) != v || key[start + v.size()] != '\r' ||
+            key[start + v.size() + 1] != '\n')
             return false;
         start += v.size() + 2;
     }
-    return start == key.size();
+    return true;
 }
 
 }   // namespace
