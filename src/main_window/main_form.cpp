@@ -53,6 +53,7 @@ Main_Form::Main_Form(QString programDir, Ui& ui, const TimeSource& time, QWidget
     connect(&presenter_, &Presenter::membersChanged, this, &Main_Form::refillMemberCombo);
     connect(&presenter_, &Presenter::commandsChanged, this, &Main_Form::showCommands);
     connect(&presenter_, &Presenter::historyChanged, this, &Main_Form::showHistory);
+    connect(&presenter_, &Presenter::memoChanged, this, &Main_Form::showMemo);
     setWindowTitle(kAppTitle);
     buildControls();
     buildMenus();

@@ -99,6 +99,7 @@ private:
     // display, and whether undo and redo have something to do.
     void showCommands();
     void showHistory();
+    void showMemo();
     Grid* gridOf(ListChoice list) const;
     void gridRowChanged(ListChoice list);
     // The current row of the grid clicked last; 0 when none.
@@ -118,6 +119,8 @@ private:
     QtForms forms_;
     Presenter presenter_;
     bool loading_ = false;
+    // The presenter set the memo panel since the last redisplay.
+    bool memoTold_ = false;
     bool closing_ = false;
     // A sort in progress (main_form_sort.cpp): the window's commands are shut
     // off, and an alarm that goes off meanwhile runs once the sort is done.

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,12 @@ void Main_Form::showCommands()
         grid->setHeading(0, c.archives ? QStringLiteral("完了日付") : QStringLiteral("年/月/日"));
 }
 
+void Main_Form::showMemo()
+{
+    T_memo->setPlainText(presenter_.memoText());
+    memoTold_ = true;
+}
+
 void Main_Form::showHistory() { }
 
 void Main_Form::redisplay(const Redisplay& d)
@@ -117,14 +124,12 @@ void Main_Form::redisplay(const Redisplay& d)
     if (d.row)
         gridOf(d.row->first)->setRow(d.row->second);
     loading_ = wasLoading;
-    if (d.memo) {
-        T_memo->setPlainText(*d.memo);
-    } else if (d.rows != Redisplay::Rows::Same) {
-        // The rows moved: the memo is the highlighted row's, or none.
+    // The rows moved and the presenter set no memo on the way: the memo is
+    // the highlighted row's, or none.
+    if (!std::exchange(memoTold_, false) && d.rows != Redisplay::Rows::Same)
         if (Grid* grid = gridOf(presenter_.selectedList()))
-            if (const std::optional<QString> memo = presenter_.rowChanged(presenter_.selectedList(), grid->row()).memo)
-                T_memo->setPlainText(*memo);
-    }
+            (void)presenter_.rowChanged(presenter_.selectedList(), grid->row());
+    memoTold_ = false;
     if (d.alarm)
         armAlarm(true);
     if (d.calendarToday)

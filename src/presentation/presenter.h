@@ -84,6 +84,8 @@ public:
     // The row of the item with that record in the grid showing `list`: `near`
     // when it is still there, else its first place; 0 when it is gone.
     int rowOf(ListChoice list, const QByteArray& record, int near) const;
+    // The memo panel's text; memoChanged() each time it is set.
+    const QString& memoText() const { return memoText_; }
     // The memo file "メモ編集" opens; also set by a click on a search hit.
     const QString& memoEditPath() const { return memoEditPath_; }
 
@@ -150,6 +152,8 @@ signals:
     void commandsChanged();
     // canUndo() or canRedo() changed.
     void historyChanged();
+    // The memo panel's text was set (memoText()).
+    void memoChanged();
 
 private:
     FileErrorHandler trap(TrapVariant variant);
@@ -192,8 +196,9 @@ private:
     // A job record kept aside at the start, and what was found half done instead.
     void tellJobsAside(const Core::JobsAside& aside, const std::vector<Core::HalfDone>& finished);
     // The memo panel emptied: its file is no longer followed, メモ編集 opens none.
-    void forgetMemo(Redisplay& d);
+    void forgetMemo();
     Redisplay withoutMemo(Redisplay d);
+    void showMemo(const QString& text);
     // A command the core refused for want of room; `outcome` says what did not happen.
     void tellFull(const JobResult::Full& full, const QString& outcome);
     // What a command the core refused was refused for (nothing when it was not).
@@ -216,6 +221,7 @@ private:
     ListChoice selectedList_ = ListChoice::None;
 
     QString memoEditPath_;
+    QString memoText_;
     struct ShownMemo {
         QString path;   // the memo file the panel shows, if any
         Fingerprint seen;

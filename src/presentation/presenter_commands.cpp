@@ -106,7 +106,7 @@ Redisplay Presenter::changeAt(ListChoice list, int row)
     const int shown = list == ListChoice::Todo ? shownTodoCount() : shownScheduleCount();
     const int now = row <= shown ? row : 0;
     d.row = std::pair{list, now};
-    d.memo = memoOf(list, now);
+    showMemo(memoOf(list, now));
     return d;
 }
 
@@ -137,7 +137,7 @@ Redisplay Presenter::deleteItem(int row)
         tell(kDeleteGoneMessage);
     if (shown(result, Command::Delete, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        forgetMemo(d);
+        forgetMemo();
         d.alarm = view_ == View::Own;
     }
     return d;
@@ -227,7 +227,7 @@ Redisplay Presenter::complete(int row)
                  .arg(QDir::toNativeSeparators(core_.archivePath(kind))));
     if (shown(result.job, Command::Complete, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        forgetMemo(d);
+        forgetMemo();
     }
     return d;
 }

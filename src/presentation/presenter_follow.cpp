@@ -48,7 +48,7 @@ Redisplay Presenter::followFiles()
         !isUnchanged(shownMemo_.path, shownMemo_.seen)) {
         const MemoRead read = readMemoStart(shownMemo_.path);
         shownMemo_.seen = read.fingerprint;
-        d.memo = read.status.ok() ? read.text : QString();
+        showMemo(read.status.ok() ? read.text : QString());
     }
     return d;
 }

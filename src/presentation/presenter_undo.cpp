@@ -94,7 +94,7 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
         (void)loadArchives();
     d.rows = Redisplay::Rows::Refill;
     d.headings = Redisplay::Headings::Deselect;
-    forgetMemo(d);
+    forgetMemo();
     d.alarm = true;
     return d;
 }
@@ -120,7 +120,7 @@ Redisplay Presenter::reopen(int row)
     tellRefused(result, Command::Reopen);
     if (shown(result, Command::Reopen, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
-        forgetMemo(d);
+        forgetMemo();
         d.alarm = true;
     }
     return d;

@@ -52,7 +52,6 @@ Redisplay Presenter::wholeView()
     Redisplay d;
     d.rows = Redisplay::Rows::Refill;
     d.headings = Redisplay::Headings::Deselect;
-    d.memo = QString();
     return d;
 }
 
@@ -64,9 +63,8 @@ Redisplay Presenter::select(ListChoice list, int row)
 
 Redisplay Presenter::rowChanged(ListChoice list, int row)
 {
-    Redisplay d;
-    d.memo = memoOf(list, row);
-    return d;
+    showMemo(memoOf(list, row));
+    return {};
 }
 
 Redisplay Presenter::showMember(int k)
@@ -218,17 +216,23 @@ Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
     return d;
 }
 
-void Presenter::forgetMemo(Redisplay& d)
+void Presenter::forgetMemo()
 {
-    d.memo = QString();
+    showMemo({});
     memoEditPath_.clear();
     shownMemo_ = {};
 }
 
 Redisplay Presenter::withoutMemo(Redisplay d)
 {
-    forgetMemo(d);
+    forgetMemo();
     return d;
+}
+
+void Presenter::showMemo(const QString& text)
+{
+    memoText_ = text;
+    emit memoChanged();
 }
 
 int Presenter::memoNumberAt(ListChoice list, int row) const

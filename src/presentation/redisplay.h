@@ -25,7 +25,6 @@ struct [[nodiscard]] Redisplay {
 
     // After the rows: this grid's current row (the item just changed).
     std::optional<std::pair<ListChoice, int>> row;
-    std::optional<QString> memo;   // the memo panel's text
     bool alarm = false;   // the clock's alarm chosen again
     bool calendarToday = false;   // the calendar back on today
     QString status;   // a note in the status bar, when not empty

@@ -369,11 +369,18 @@ private slots:
                     QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("電話"), QStringLiteral("山田"), 11)});
         writeBytes(memoPath(f.dataDir, 11), sjis(QStringLiteral("古いメモ\r\n")));
         QVERIFY(f.start());
-        QCOMPARE(f.presenter->select(ListChoice::Todo, 1).memo, QStringLiteral("古いメモ"));
-        QVERIFY(!f.presenter->followFiles().memo);
+        QSignalSpy memoChanged(f.presenter.get(), &Presenter::memoChanged);
+        (void)f.presenter->select(ListChoice::Todo, 1);
+        QCOMPARE(memoChanged.count(), 1);
+        QCOMPARE(f.presenter->memoText(), QStringLiteral("古いメモ"));
+        (void)f.presenter->followFiles();
+        QCOMPARE(memoChanged.count(), 1);
         writeBytes(memoPath(f.dataDir, 11), sjis(QStringLiteral("書き直したメモ\r\n")));
-        QCOMPARE(f.presenter->followFiles().memo, QStringLiteral("書き直したメモ"));
-        QVERIFY(!f.presenter->followFiles().memo);
+        (void)f.presenter->followFiles();
+        QCOMPARE(memoChanged.count(), 2);
+        QCOMPARE(f.presenter->memoText(), QStringLiteral("書き直したメモ"));
+        (void)f.presenter->followFiles();
+        QCOMPARE(memoChanged.count(), 2);
     }
 };
 

@@ -112,7 +112,8 @@ private slots:
         f.writeOffice();
         QVERIFY(f.start());
         const int row = copy_commands::rowOf(*f.presenter, ListChoice::Todo, QStringLiteral("一番"));
-        QVERIFY(f.presenter->select(ListChoice::Todo, row).memo.value_or(QString()).contains(QStringLiteral("メモ11")));
+        (void)f.presenter->select(ListChoice::Todo, row);
+        QVERIFY(f.presenter->memoText().contains(QStringLiteral("メモ11")));
         QCOMPARE(runCopyCommand({*f.presenter, f.forms, f.time}, {command, "todo", "一番"}), QString());
         const QByteArray memo = QFile::encodeName(memoPath(f.dataDir, 11));
         for (int look = 0; look < 3; ++look) {
