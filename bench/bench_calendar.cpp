@@ -7,7 +7,7 @@
 #include "bench_support.h"
 #include "quiet_ui.h"
 
-#include "main_window/list_rows.h"
+#include "grid_rows.h"
 #include "main_window/main_form.h"
 #include "presentation/time_source.h"
 #include "ui/grid.h"

@@ -12,7 +12,7 @@
 #include "quiet_ui.h"
 
 #include "entry/registration.h"
-#include "main_window/list_rows.h"
+#include "grid_rows.h"
 #include "presentation/presenter.h"
 #include "presentation/time_source.h"
 #include "ui/grid.h"

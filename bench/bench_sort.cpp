@@ -11,7 +11,7 @@
 #include "bench_support.h"
 
 #include "core/list_sort.h"
-#include "main_window/list_rows.h"
+#include "grid_rows.h"
 #include "presentation/alarm_choice.h"
 #include "ui/grid.h"
 #include "ui/ui.h"

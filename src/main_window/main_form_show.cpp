@@ -1,6 +1,5 @@
 // Carrying out what the presenter answered: rows, headings, the view's
 // captions and commands, the memo panel, the clock, the calendar, a note.
-#include "main_window/list_rows.h"
 #include "main_window/main_form.h"
 
 #include "presentation/time_source.h"
@@ -26,10 +25,10 @@ QString scheduleTitle(int count) { return QStringLiteral("予定(%1件)").arg(co
 
 void Main_Form::showRows()
 {
-    presenter_.withShownLists([this](const auto& todos, const auto& schedules) {
-        showList(*Grid1, todos);
-        showList(*Grid2, schedules);
-    });
+    // A row is built when the grid first draws or reads it.
+    for (ListChoice list : {ListChoice::Todo, ListChoice::Schedule})
+        gridOf(list)->showItems(presenter_.shownCount(list),
+                                [this, list](int row) { return presenter_.rowCells(list, row); });
 }
 
 void Main_Form::showHeadings(Redisplay::Headings headings)
@@ -108,7 +107,7 @@ void Main_Form::redisplay(const Redisplay& d)
         int at[2] = {Grid1->row(), Grid2->row()};
         for (int g = 0; g < 2; ++g) {
             const ListChoice list = g == 0 ? ListChoice::Todo : ListChoice::Schedule;
-            const int count = g == 0 ? presenter_.shownTodoCount() : presenter_.shownScheduleCount();
+            const int count = presenter_.shownCount(list);
             if (at[g] >= 1 && at[g] <= count)
                 chosen[g] = presenter_.itemBytes(list, at[g]);
         }

@@ -77,6 +77,10 @@ public:
     }
     int shownTodoCount() const;
     int shownScheduleCount() const;
+    int shownCount(ListChoice list) const;
+    // The cells of `row` of the grid showing `list` (date, time, content,
+    // person), read from the list on display when the grid asks.
+    QStringList rowCells(ListChoice list, int row) const;
     // Whether `row` of the grid showing `list` holds an item, and which.
     bool holdsItem(ListChoice list, int row) const;
     ItemTexts itemTexts(ListChoice list, int row) const;

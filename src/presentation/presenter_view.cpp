@@ -25,6 +25,20 @@ int Presenter::shownScheduleCount() const
     return withShownLists([](const auto&, const auto& schedules) { return schedules.count(); });
 }
 
+int Presenter::shownCount(ListChoice list) const
+{
+    return list == ListChoice::Todo ? shownTodoCount() : list == ListChoice::Schedule ? shownScheduleCount() : 0;
+}
+
+QStringList Presenter::rowCells(ListChoice list, int row) const
+{
+    if (list == ListChoice::None)
+        return {};
+    return withShownList(list, [row](const auto& items) {
+        return row >= 1 && row <= items.count() ? ::rowCells(items[row]) : QStringList();
+    });
+}
+
 bool Presenter::holdsItem(ListChoice list, int row) const
 {
     return list != ListChoice::None && withShownList(list, [row](const auto& items) {

@@ -1,5 +1,6 @@
 #pragma once
-// Showing a list in a grid: one row per item, date, time, content, person.
+// A plain list shown in a grid, as the window shows the lists on display: one
+// row per item (date, time, content, person), built when first drawn.
 
 #include "store/item_list.h"
 #include "store/records.h"
@@ -15,9 +16,7 @@ template <class T> QStringList listRow(const ItemList<T>& list, int i)
     return rowCells(list[i]);
 }
 
-// Shows a whole list; a row is built only when the grid first needs it. The
-// lists live in the workspace's store for the whole run (a list replaced by
-// move assignment keeps its address), so the grid may keep a pointer to one.
+// Shows a whole list; the list must outlive the grid's rows.
 template <class T> void showList(Grid& grid, const ItemList<T>& list)
 {
     grid.showItems(list.count(), [source = &list](int i) { return listRow(*source, i); });
