@@ -9,6 +9,9 @@
 #include <QByteArrayList>
 #include <QByteArrayView>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 enum class ListKind { Todo, Schedule };
 
@@ -30,11 +33,11 @@ QByteArray joinLines(const QByteArrayList& lines);
 // empty line after it. The views point into the buffer, which must outlive them.
 class LineCursor {
 public:
-    explicit LineCursor(QByteArrayView bytes) : p_(bytes.data()), end_(p_ + bytes.size()) { }
+    explicit LineCursor(QByteArrayView bytes) : p_(bytes.data()), end_(p_ + bytes.size()), scanned_(p_) { }
     bool atEnd() const { return p_ >= end_; }
     QByteArrayView next()
     {
-        const char* nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_)));
+        const char* nl = nextNewline();
         const char* stop = nl ? nl : end_;
         const char* lineEnd = nl && stop > p_ && stop[-1] == '\r' ? stop - 1 : stop;
         const QByteArrayView line(p_, lineEnd - p_);
@@ -43,8 +46,35 @@ public:
     }
 
 private:
+    // The next '\n' at or after p_. Lines are short (a field each), so the
+    // newlines are found sixteen bytes at a time and kept as a bit mask
+    // rather than by a search call per line.
+    const char* nextNewline()
+    {
+#if defined(__SSE2__)
+        for (;;) {
+            if (mask_ != 0) {
+                const char* at = scanned_ - 16 + __builtin_ctz(mask_);
+                mask_ &= mask_ - 1;
+                return at;
+            }
+            if (end_ - scanned_ < 16)
+                break;
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scanned_));
+            mask_ = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+            scanned_ += 16;
+        }
+        const char* from = p_ > scanned_ ? p_ : scanned_;
+#else
+        const char* from = p_;
+#endif
+        return static_cast<const char*>(std::memchr(from, '\n', std::size_t(end_ - from)));
+    }
+
     const char* p_;
     const char* end_;
+    const char* scanned_;   // where the next block of sixteen bytes starts
+    unsigned mask_ = 0;   // the newlines of the block before scanned_ not yet returned
 };
 
 // A whole list file: header then records. An empty file gets the standard header.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <random>
 
 namespace {
 
@@ -163,6 +164,7 @@ private slots:
     void fileNamesIgnoreCase();
     void createListOnlyWhenMissing();
     void archiveAppend();
+    void linesFoundWhereverTheyEnd();
 };
 
 void TestListFile::recordLayout_data()
@@ -629,4 +631,37 @@ void TestListFile::archiveAppend()
 }
 
 PORUKA_TEST_MAIN(TestListFile)
+// The lines of any bytes, ends anywhere in or across the blocks the cursor
+// scans at once: what a plain byte-by-byte split finds (a line ends at '\n',
+// a '\r' before it dropped; the bytes after the last '\n' a last line).
+void TestListFile::linesFoundWhereverTheyEnd()
+{
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', '\r', '\n', '\x82', '\0'};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 70);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random() % (round % 3 == 0 ? 3 : 5)];
+        QList<QByteArray> expected;
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype nl = bytes.indexOf('\n', start);
+            const qsizetype stop = nl < 0 ? bytes.size() : nl;
+            const qsizetype lineEnd = nl >= 0 && stop > start && bytes[stop - 1] == '\r' ? stop - 1 : stop;
+            expected << bytes.mid(start, lineEnd - start);
+            start = nl < 0 ? bytes.size() : nl + 1;
+        }
+        QList<QByteArray> found;
+        for (LineCursor lines(bytes); !lines.atEnd();) {
+            // A copy goes on from where the original is, as the sizing pass does.
+            LineCursor ahead = lines;
+            const QByteArray line = lines.next().toByteArray();
+            QCOMPARE(ahead.next().toByteArray(), line);
+            found << line;
+        }
+        QCOMPARE(found, expected);
+    }
+}
+
 #include "test_list_file.moc"
