@@ -76,6 +76,17 @@ public:
     // A copy of the bytes; read through view() where a copy is not needed.
     QByteArray bytes() const { return QByteArray(data(), qsizetype(size_)); }
     bool isEmpty() const { return size_ == 0; }
+    // The bytes copied to `out`, which must have room for kInline bytes more
+    // than the value: a short value goes as its whole inline block, one move
+    // of a fixed size. The end of the value in `out`.
+    char* copyTo(char* out) const
+    {
+        if (onHeap())
+            std::memcpy(out, heap(), size_);
+        else
+            std::memcpy(out, store_, kInline);
+        return out + size_;
+    }
 
     // The value as a whole number, spaces around the digits ignored; empty when
     // the line holds no number.

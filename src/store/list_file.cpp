@@ -35,12 +35,16 @@ template <class T> qsizetype recordsSize(const ItemList<T>& list)
     return size;
 }
 
+// `out` has room for Field::kInline bytes beyond the records.
 template <class T> char* putRecords(char* out, const ItemList<T>& list)
 {
     constexpr auto& layout = RecordLayout<T>::lines;
     for (const T& item : list.items())
-        for (auto field : layout)
-            out = putLine(out, (item.*field).view());
+        for (auto field : layout) {
+            out = (item.*field).copyTo(out);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
     for (const QByteArray& l : list.overflow)
         out = putLine(out, l);
     return out;
@@ -50,12 +54,13 @@ template <class T> char* putRecords(char* out, const ItemList<T>& list)
 template <class T> QByteArray writeRecords(const QByteArray* header, const ItemList<T>& list)
 {
     const qsizetype size = (header ? header->size() + 2 : 0) + recordsSize(list);
-    QByteArray out(size, Qt::Uninitialized);
+    QByteArray out(size + Field::kInline, Qt::Uninitialized);
     char* p = out.data();
     if (header)
         p = putLine(p, *header);
     p = putRecords(p, list);
     Q_ASSERT(p == out.constData() + size);
+    out.truncate(size);
     return out;
 }
 
