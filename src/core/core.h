@@ -48,6 +48,13 @@ struct [[nodiscard]] JobResult {
         bool archive = false;
     };
     std::optional<Full> full = std::nullopt;
+    // Begun: the record the command put into an own list (added, changed,
+    // brought back), so that the window can choose it wherever it now is.
+    struct Placed {
+        ListKind list = ListKind::Todo;
+        QByteArray record;
+    };
+    std::optional<Placed> placed = std::nullopt;
     bool begun() const { return state == State::Pending || state == State::Done; }
 };
 

@@ -192,6 +192,15 @@ int recordsAdded(const Job& job, JobStep::Kind kind, ListKind list)
     return added;
 }
 
+// The record the job's last list step puts into an own list, if any.
+std::optional<JobResult::Placed> placedBy(const Job& job)
+{
+    for (auto s = job.steps.rbegin(); s != job.steps.rend(); ++s)
+        if (s->kind == JobStep::Kind::List && s->edit.kind != ListEdit::Kind::Remove)
+            return JobResult::Placed{s->list, s->edit.after};
+    return std::nullopt;
+}
+
 }   // namespace
 
 std::optional<JobResult> Core::refuseOverLimit(const Job& job, StepRunner& runner,
@@ -272,6 +281,7 @@ JobResult Core::execute(Job job, StepRunner& runner, DoneCommand* ran)
     // written) leaves nothing changed, in memory or on disk.
     JobResult result = withTakenIn({});
     Job& current = jobs_.back();
+    result.placed = placedBy(current);
     bool inMemory = false;
     for (JobStep& step : current.steps) {
         if (!inMemory && step.kind == JobStep::Kind::List) {

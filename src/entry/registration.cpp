@@ -42,6 +42,7 @@ RegistrationOutcome outcomeOf(const JobResult& r, const EntryContext& ctx, ListK
     for (ListKind k : {from, to})
         (k == ListKind::Todo ? changes.todos : changes.schedules) = true;
     changes.memoPanelStale = !isNew && from != to;
+    changes.placed = r.placed;
     changes.armAlarm = true;
     return {RegistrationResult::Done, changes};
 }

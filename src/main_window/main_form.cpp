@@ -15,7 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -34,6 +36,7 @@ QGroupBox* buttonFrame(QWidget* parent, const char* name, const QString& caption
 {
     auto* frame = named<QGroupBox>(name, parent, caption);
     Place p = kFrameButton;
+    p.width = kFrameButton.width / int(buttons.size());
     for (const auto& [b, nameAndCaption] : buttons) {
         *b = named<QPushButton>(nameAndCaption.first, frame, nameAndCaption.second);
         place(*b, p);
@@ -116,7 +119,8 @@ void Main_Form::buildControls()
                           {&Command7, {"Command7", QStringLiteral("名前")}},
                           {&Command8, {"Command8", QStringLiteral("重要")}}});
     Frame2 = buttonFrame(central, "Frame2", QStringLiteral("編集"),
-                         {{&Command9, {"Command9", QStringLiteral("変更")}},
+                         {{&cmd_sinki, {"cmd_sinki", QStringLiteral("新規")}},
+                          {&Command9, {"Command9", QStringLiteral("変更")}},
                           {&Command10, {"Command10", QStringLiteral("削除")}},
                           {&Command11, {"Command11", QStringLiteral("転記")}}});
     Command12 = named<QPushButton>("Command12", central, QStringLiteral("完了"));
@@ -145,6 +149,8 @@ void Main_Form::buildControls()
     connect(Grid2, &Grid::RowColChange, this, &Main_Form::Grid2_RowColChange);
     connect(Grid1, &Grid::DblClick, this, &Main_Form::Grid1_DblClick);
     connect(Grid2, &Grid::DblClick, this, &Main_Form::Grid2_DblClick);
+    connect(cmd_sinki, &QPushButton::clicked, this, &Main_Form::Menu_sinki_Click);
+    cmd_sinki->setToolTip(QStringLiteral("今日の日付で新しい項目を登録します（Ctrl+N）"));
     connect(Command9, &QPushButton::clicked, this, &Main_Form::Command9_Click);
     connect(Command10, &QPushButton::clicked, this, &Main_Form::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &Main_Form::Command11_Click);
@@ -160,6 +166,19 @@ void Main_Form::buildControls()
     // its own, also when nothing else re-arms the clock overnight.
     connect(CurTime1, &Clock::NewDay, this, [this] { armAlarm(true); });
     connect(CSCalendar1, &Calendar::Click, this, &Main_Form::CSCalendar1_Click);
+
+    // F2 and Enter in a list change its row, whichever list was clicked last.
+    for (ListChoice list : {ListChoice::Todo, ListChoice::Schedule})
+        for (QKeySequence key : {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+            new QShortcut(
+                key, gridOf(list)->view(),
+                [this, list] {
+                    if (busy_ || !presenter_.commands().change)
+                        return;
+                    redisplay(presenter_.select(list, gridOf(list)->row()));
+                    Command9_Click();
+                },
+                Qt::WidgetShortcut);
 }
 
 void Main_Form::buildMenus()
@@ -184,8 +203,12 @@ void Main_Form::buildMenus()
     Menu_koumoku = menu("Menu_koumoku", QStringLiteral("項目(&I)"));
     Menu_sinki =
         item(Menu_koumoku, "Menu_sinki", QStringLiteral("新規(&N)"), {QKeySequence::New}, &Main_Form::Menu_sinki_Click);
-    Menu_henkou = item(Menu_koumoku, "Menu_henkou", QStringLiteral("変更(&E)"),
-                       {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}, &Main_Form::Command9_Click);
+    // F2 and Enter change the row of the list that has the keyboard (see
+    // setUpGrid): in a combo or a button they are that control's own keys.
+    // The menu only names F2.
+    Menu_henkou =
+        item(Menu_koumoku, "Menu_henkou", QStringLiteral("変更(&E)"), {Qt::Key_F2}, &Main_Form::Command9_Click);
+    Menu_henkou->setShortcutContext(Qt::WidgetShortcut);
     Menu_sakujo = item(Menu_koumoku, "Menu_sakujo", QStringLiteral("削除(&D)"), {QKeySequence::Delete},
                        &Main_Form::Command10_Click);
     Menu_kanryo = item(Menu_koumoku, "Menu_kanryo", QStringLiteral("完了(&C)"), {QKeySequence(Qt::CTRL | Qt::Key_D)},

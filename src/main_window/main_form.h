@@ -144,6 +144,7 @@ public:
     QPushButton* Command7;
     QPushButton* Command8;
     QGroupBox* Frame2;
+    QPushButton* cmd_sinki;
     QPushButton* Command9;
     QPushButton* Command10;
     QPushButton* Command11;

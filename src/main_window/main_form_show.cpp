@@ -26,9 +26,11 @@ QString scheduleTitle(int count) { return QStringLiteral("予定(%1件)").arg(co
 void Main_Form::showRows()
 {
     // A row is built when the grid first draws or reads it.
-    for (ListChoice list : {ListChoice::Todo, ListChoice::Schedule})
-        gridOf(list)->showItems(presenter_.shownCount(list),
-                                [this, list](int row) { return presenter_.rowCells(list, row); });
+    for (ListChoice list : {ListChoice::Todo, ListChoice::Schedule}) {
+        Grid* grid = gridOf(list);
+        grid->showItems(presenter_.shownCount(list), [this, list](int row) { return presenter_.rowCells(list, row); });
+        grid->setEmptyHint(presenter_.emptyListHint());
+    }
 }
 
 void Main_Form::showHeadings(Redisplay::Headings headings)
@@ -67,6 +69,7 @@ void Main_Form::showCommands()
         action->setEnabled(button->isEnabled());
     CSCalendar1->setEnabled(c.newItem);
     Menu_sinki->setEnabled(c.newItem);
+    cmd_sinki->setEnabled(c.newItem);
     Menu_kanryo_torikesi->setEnabled(c.reopen);
     Combo1->setEnabled(c.memberChoice);
     Command13->setText(c.archives ? kShowPlansCaption : kShowCompletedCaption);
@@ -121,7 +124,7 @@ void Main_Form::redisplay(const Redisplay& d)
     }
     showHeadings(d.headings);
     if (d.row)
-        gridOf(d.row->first)->setRow(d.row->second);
+        gridOf(d.row->first)->focusRow(d.row->second);
     loading_ = wasLoading;
     // The rows moved and the presenter set no memo on the way: the memo is
     // the highlighted row's, or none.

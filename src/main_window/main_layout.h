@@ -28,8 +28,9 @@ constexpr Place kCommand13{7980, 3870, 1380, 375};
 constexpr Place kClock{8280, 4320, 1080, 300};
 constexpr Place kCommand14{6840, 5820, 1080, 375};
 constexpr Place kQuit{7980, 5820, 1380, 375};
-// The three buttons of a frame: left of the first, top, width and height of each.
-constexpr Place kFrameButton{90, 240, 780, 300};
+// The buttons of a frame: left of the first, top, and height of each; they
+// share the width between the frame's edges.
+constexpr Place kFrameButton{90, 240, 2340, 300};
 // Grid columns: date, time, content, person.
 constexpr int kColumnWidths[] = {1200, 700, 3700, 785};
 }   // namespace start_layout

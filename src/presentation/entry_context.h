@@ -43,4 +43,5 @@ struct EntryChanges {
     bool armAlarm = false;   // the alarm is to be chosen again
     bool merged = false;   // another copy's records were taken in on the way
     bool keptBoth = false;   // ... and a record both changed is kept twice
+    std::optional<JobResult::Placed> placed;   // the item as registered
 };

@@ -24,6 +24,8 @@ class QWidget;
 class TimeSource;
 class Ui;
 
+inline const QString kEmptyListHint = QStringLiteral("新規（Ctrl+N）かカレンダーの日付で登録します");
+
 class Presenter : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +90,8 @@ public:
     // The row of the item with that record in the grid showing `list`: `near`
     // when it is still there, else its first place; 0 when it is gone.
     int rowOf(ListChoice list, const QByteArray& record, int near) const;
+    // What an empty list says: how to add an item, where items can be added.
+    QString emptyListHint() const { return view_ == View::Own ? kEmptyListHint : QString(); }
     // The memo panel's text; memoChanged() each time it is set.
     const QString& memoText() const { return memoText_; }
     // The memo file "メモ編集" opens; also set by a click on a search hit.
@@ -199,6 +203,11 @@ private:
     void tellArchiveFull(ListKind kind);
     // A job record kept aside at the start, and what was found half done instead.
     void tellJobsAside(const Core::JobsAside& aside, const std::vector<Core::HalfDone>& finished);
+    // An item a command put into an own list goes to its place in the order
+    // the own lists were last sorted in (`sortAgain`), and is chosen, now or
+    // as soon as the own lists are on display again.
+    void place(const std::optional<JobResult::Placed>& placed, bool sortAgain, Redisplay& d);
+    void choosePlaced(Redisplay& d);
     // The memo panel emptied: its file is no longer followed, メモ編集 opens none.
     void forgetMemo();
     Redisplay withoutMemo(Redisplay d);
@@ -223,6 +232,8 @@ private:
     bool couldRedo_ = false;
     int shownMember_ = 0;
     ListChoice selectedList_ = ListChoice::None;
+    SortOrder ownOrder_ = SortOrder::DateTime;   // the order the own lists were last sorted in
+    std::optional<JobResult::Placed> toChoose_;   // an item placed while other lists were shown
 
     QString memoEditPath_;
     QString memoText_;

@@ -51,10 +51,13 @@ Redisplay Presenter::newItem(const QDate& day, const YieldFn& yield)
         d.status = doneNote(Command::Register);
     if (changes.merged)
         d.status += takenInNote(changes.keptBoth);
-    // Registration appended the new item; the sort puts it at its place in time.
+    // Registration appended the new item; the sort puts it at its place in
+    // time, where it is chosen.
     if (changes.todos || changes.schedules) {
         core_.sortOwn(SortOrder::DateTime, yield);
+        ownOrder_ = SortOrder::DateTime;
         d.rows = Redisplay::Rows::KeepPlaces;
+        place(changes.placed, false, d);
     }
     return d;
 }
@@ -103,6 +106,12 @@ Redisplay Presenter::changeAt(ListChoice list, int row)
         d.status = doneNote(Command::Change);
     if (changes.merged)
         d.status += takenInNote(changes.keptBoth);
+    // The item as registered is chosen, also when it moved to the other list.
+    if (changes.placed && view_ == View::Own) {
+        place(changes.placed, false, d);
+        if (d.row)
+            return d;
+    }
     const int shown = list == ListChoice::Todo ? shownTodoCount() : shownScheduleCount();
     const int now = row <= shown ? row : 0;
     d.row = std::pair{list, now};
@@ -188,7 +197,9 @@ Redisplay Presenter::transcribe(int row)
         tell(kTranscribeGoneMessage);
     else
         tellRefused(result, Command::Transcribe);
-    (void)shown(result, Command::Transcribe, d);
+    // The copy waits at its place in the own lists, chosen when they show.
+    if (shown(result, Command::Transcribe, d).begun())
+        place(result.placed, true, d);
     return d;
 }
 

@@ -96,6 +96,8 @@ Redisplay Presenter::takeBack(Core::UndoResult result, bool undo)
     d.headings = Redisplay::Headings::Deselect;
     forgetMemo();
     d.alarm = true;
+    // An item back in an own list goes to its place there, chosen.
+    place(result.job.placed, true, d);
     return d;
 }
 
@@ -122,6 +124,7 @@ Redisplay Presenter::reopen(int row)
         d.rows = Redisplay::Rows::Refill;
         forgetMemo();
         d.alarm = true;
+        place(result.placed, true, d);
     }
     return d;
 }

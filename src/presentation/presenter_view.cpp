@@ -88,7 +88,9 @@ Redisplay Presenter::showMember(int k)
             return {};
         setView(View::Own);
         shownMember_ = 0;
-        return withoutMemo(wholeView());
+        Redisplay d = withoutMemo(wholeView());
+        choosePlaced(d);
+        return d;
     }
     // A list given up leaves the view as it was.
     return loadMember(k) ? withoutMemo(wholeView()) : Redisplay{};
@@ -100,7 +102,9 @@ Redisplay Presenter::toggleCompleted()
         // Back from the archives the own lists are shown, whoever was chosen before.
         setView(View::Own);
         shownMember_ = 0;
-        return withoutMemo(wholeView());
+        Redisplay d = withoutMemo(wholeView());
+        choosePlaced(d);
+        return d;
     }
     if (!loadArchives())
         return {};
@@ -217,6 +221,7 @@ Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
     switch (view_) {
     case View::Own:
         core_.sortOwn(order, yield);
+        ownOrder_ = order;
         break;
     case View::Member:
         core_.sortMember(order, yield);
@@ -228,6 +233,30 @@ Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
     Redisplay d;
     d.rows = Redisplay::Rows::KeepPlaces;
     return d;
+}
+
+void Presenter::place(const std::optional<JobResult::Placed>& placed, bool sortAgain, Redisplay& d)
+{
+    if (!placed)
+        return;
+    if (sortAgain)
+        core_.sortOwn(ownOrder_, {});
+    toChoose_ = placed;
+    choosePlaced(d);
+}
+
+void Presenter::choosePlaced(Redisplay& d)
+{
+    if (!toChoose_ || view_ != View::Own)
+        return;
+    const ListChoice list = toChoose_->list == ListKind::Todo ? ListChoice::Todo : ListChoice::Schedule;
+    const int row = rowOf(list, toChoose_->record, 1);
+    toChoose_.reset();
+    if (row == 0)
+        return;
+    selectedList_ = list;
+    d.row = std::pair{list, row};
+    showMemo(memoOf(list, row));
 }
 
 void Presenter::forgetMemo()

@@ -23,7 +23,8 @@ struct [[nodiscard]] Redisplay {
     };
     Headings headings = Headings::Same;
 
-    // After the rows: this grid's current row (the item just changed).
+    // After the rows: this grid's current row (the item just changed), made
+    // visible, with the keyboard's focus.
     std::optional<std::pair<ListChoice, int>> row;
     bool alarm = false;   // the clock's alarm chosen again
     bool calendarToday = false;   // the calendar back on today

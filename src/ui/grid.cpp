@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
@@ -12,8 +13,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-Grid::Grid(QWidget* parent) : QWidget(parent), view_(new QTableView(this)), model_(new GridModel(this))
+Grid::Grid(QWidget* parent)
+    : QWidget(parent), view_(new QTableView(this)), model_(new GridModel(this)), hint_(new QLabel(view_->viewport()))
 {
+    // The hint sits over the empty rows and lets the mouse through to them.
+    hint_->setObjectName(QStringLiteral("emptyHint"));
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setWordWrap(true);
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->setForegroundRole(QPalette::PlaceholderText);
+    hint_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -52,6 +62,22 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new QTableView(this)), mode
 }
 
 Grid::~Grid() = default;
+
+void Grid::setEmptyHint(const QString& text)
+{
+    hint_->setText(text);
+    showHintIfEmpty();
+}
+
+QString Grid::emptyHint() const { return hint_->isVisibleTo(this) ? hint_->text() : QString(); }
+
+void Grid::showHintIfEmpty()
+{
+    const bool show = model_->rowCount() == 0 && !hint_->text().isEmpty();
+    if (show)
+        hint_->setGeometry(view_->viewport()->rect().adjusted(4, 4, -4, -4));
+    hint_->setVisible(show);
+}
 
 int Grid::rows() const { return model_->rowCount() + 1; }
 
@@ -115,6 +141,14 @@ void Grid::setRow(int row)
     else
         view_->setCurrentIndex(model_->index(row - 1, col_));
     endChange();
+}
+
+void Grid::focusRow(int row)
+{
+    setRow(row);
+    if (row > 0 && row < rows())
+        view_->scrollTo(model_->index(row - 1, col_));
+    view_->setFocus(Qt::OtherFocusReason);
 }
 
 int Grid::col() const { return col_; }
@@ -183,6 +217,8 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     const bool mouse =
         type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
+    if (watched == view_->viewport() && type == QEvent::Resize)
+        showHintIfEmpty();
     if (watched == view_->viewport() && mouse) {
         if (type == QEvent::MouseButtonRelease)
             // Still held while the view turns the release into a click.
@@ -224,6 +260,7 @@ void Grid::endChange()
 {
     if (--changing_ > 0)
         return;
+    showHintIfEmpty();
     // The selection model moves the current index off a removed row without
     // selecting the new one; keep the highlight on the current row.
     const QModelIndex current = view_->currentIndex();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class GridModel;
+class QLabel;
 class QModelIndex;
 class QTableView;
 
@@ -37,6 +38,8 @@ public:
     // Current cell; row 0 is the heading row.
     int row() const;
     void setRow(int row);
+    // The row made current, scrolled into view, and the keyboard's focus on it.
+    void focusRow(int row);
     int col() const;
     void setCol(int col);
     QString text() const;   // text of the current cell
@@ -57,6 +60,10 @@ public:
     // provider's data in step with addItem/removeItem, so item r is always the
     // provider's item r. The provider is kept until the next refill of either kind.
     void showItems(int count, std::function<QStringList(int item)> rowOf);
+
+    // A line shown across the grid while it holds no items (none when empty).
+    void setEmptyHint(const QString& text);
+    QString emptyHint() const;
 
     QTableView* view() const { return view_; }
 
@@ -86,9 +93,11 @@ private:
     void onCurrentChanged(const QModelIndex& current);
     void onClicked(const QModelIndex& index, bool doubleClick);
     void applyRowHeight();
+    void showHintIfEmpty();
 
     QTableView* view_;
     GridModel* model_;
+    QLabel* hint_;
     int col_ = 0;   // current column; kept while no row is current
     int changing_ = 0;
     int lastRow_ = 0;   // as last reported by RowColChange

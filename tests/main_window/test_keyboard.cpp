@@ -10,9 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTableView>
 
 namespace {
 
@@ -84,6 +87,10 @@ private slots:
         keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(readBytes(f.dataDir + "todo.dat"), registered);
         QCOMPARE(readBytes(memoPath(f.dataDir, memoNo)), sjis(QStringLiteral("折り返し\r\n")));
+        // Back where it was, chosen, the keyboard on it.
+        QCOMPARE(form.Grid1->row(), 1);
+        QVERIFY(form.Grid1->view()->hasFocus());
+        QCOMPARE(form.T_memo->toPlainText(), QStringLiteral("折り返し"));
 
         // Ctrl+D completes; Ctrl+Z takes it back out of the archive; Ctrl+Shift+Z again.
         form.Grid1->setFocus();
@@ -100,6 +107,46 @@ private slots:
         QVERIFY(readBytes(archive).contains(sjis(QStringLiteral("電話"))));
         QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("「完了」をやり直しました"));
         QCOMPARE(f.ui.dialogsShown, (QStringList{"F_kinyu", "F_sakujo"}));
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // Enter and F2 change the row of the list that has the keyboard; in the
+    // member combo Enter is the combo's own.
+    void enterChangesOnlyInAList()
+    {
+        MainFormFixture f;
+        f.writeSettingsFile();
+        f.writeList(f.dataDir + "todo.dat", QList<TodoItem>{todo("2026/12/11", "10:00", QStringLiteral("電話"))});
+        f.writeList(f.dataDir + "SCHE.DAT",
+                    QList<ScheduleItem>{schedule("2026/12/12", "10:00", QStringLiteral("会議"))});
+        QVERIFY(f.start());
+        Main_Form& form = *f.form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QStringList opened;
+        for (int i = 0; i < 3; ++i)
+            f.ui.onDialog(QStringLiteral("F_kinyu"), [&](QDialog& d) {
+                opened << static_cast<F_kinyu&>(d).T_naiyo->text();
+                return int(QDialog::Rejected);
+            });
+
+        form.Combo1->setFocus();
+        QTest::keyClick(form.Combo1, Qt::Key_Return);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(f.ui.messages.isEmpty());
+
+        // The ToDo list clicked, then the keyboard moved to the schedule.
+        form.Grid1->setRow(1);
+        QTest::mouseClick(form.Grid1->view()->viewport(), Qt::LeftButton, {},
+                          form.Grid1->view()->visualRect(form.Grid1->view()->model()->index(0, 2)).center());
+        form.Grid2->setFocus();
+        form.Grid2->setRow(1);
+        QTest::keyClick(form.Grid2->view(), Qt::Key_Return);
+        QTest::keyClick(form.Grid2->view(), Qt::Key_F2);
+        form.Grid1->setFocus();
+        QTest::keyClick(form.Grid1->view(), Qt::Key_Enter);
+        QCOMPARE(opened, (QStringList{"会議", "会議", "電話"}));
         QVERIFY(f.ui.messages.isEmpty());
     }
 

@@ -359,6 +359,70 @@ private slots:
         QCOMPARE(wentOff.size(), 1);
     }
 
+    // An item a command puts into an own list is at its place in the order
+    // the lists were last sorted in, chosen with its memo: registered, brought
+    // back by undo, reopened or copied from a colleague (chosen once the own
+    // lists show again).
+    void itemsComeBackInPlaceChosen()
+    {
+        PresenterFixture f;
+        f.writeOffice();
+        QVERIFY(f.start());
+        const auto chosen = [&](const Redisplay& d) {
+            return d.row ? std::pair{d.row->first, d.row->second} : std::pair{ListChoice::None, -1};
+        };
+        const auto todoAt = [&](int row) { return f.store().todos[row].content.text(); };
+
+        // A new ToDo for 12/24 goes after 三番 (12/22), chosen.
+        f.forms.registers(copy_commands::stateFor(ListChoice::Todo, QStringLiteral("新件"), QString()));
+        Redisplay d = f.presenter->newItem(QDate(2026, 12, 24), {});
+        QCOMPARE(chosen(d), std::pair(ListChoice::Todo, 4));
+        QCOMPARE(todoAt(4), QStringLiteral("新件"));
+
+        // 一番 deleted, then undone: first again, not appended, and chosen.
+        (void)f.presenter->select(ListChoice::Todo, 1);
+        f.forms.confirms.enqueue(true);
+        (void)f.presenter->deleteItem(1);
+        QCOMPARE(todoAt(1), QStringLiteral("二番"));
+        d = f.presenter->undo();
+        QCOMPARE(chosen(d), std::pair(ListChoice::Todo, 1));
+        QCOMPARE(todoAt(1), QStringLiteral("一番"));
+        QCOMPARE(f.presenter->selectedList(), ListChoice::Todo);
+        QCOMPARE(f.presenter->memoText(), QStringLiteral("メモ11"));
+
+        // Sorted by name, then 二番 completed and taken back: its place is
+        // the name order's, not the date's.
+        (void)f.presenter->sort(SortOrder::Name, {});
+        const QStringList byName = contents(f.store().todos);
+        const int at = int(byName.indexOf(QStringLiteral("二番"))) + 1;
+        (void)f.presenter->select(ListChoice::Todo, at);
+        (void)f.presenter->complete(at);
+        d = f.presenter->undo();
+        QCOMPARE(contents(f.store().todos), byName);
+        QCOMPARE(chosen(d), std::pair(ListChoice::Todo, at));
+        (void)f.presenter->sort(SortOrder::DateTime, {});
+
+        // Reopened from the archives (11/30): chosen first when the own lists show.
+        (void)f.presenter->toggleCompleted();
+        (void)f.presenter->select(ListChoice::Todo, 1);
+        d = f.presenter->reopen(1);
+        QVERIFY(!d.row);
+        d = f.presenter->toggleCompleted();
+        QCOMPARE(chosen(d), std::pair(ListChoice::Todo, 1));
+        QCOMPARE(todoAt(1), QStringLiteral("済んだ件"));
+
+        // A colleague's 同僚の件 (12/25) copied: last, chosen back home.
+        (void)f.presenter->showMember(1);
+        (void)f.presenter->select(ListChoice::Todo, 1);
+        f.forms.confirms.enqueue(true);
+        d = f.presenter->transcribe(1);
+        QVERIFY(!d.row);
+        d = f.presenter->showMember(0);
+        QCOMPARE(chosen(d), std::pair(ListChoice::Todo, f.store().todoCount()));
+        QCOMPARE(todoAt(f.store().todoCount()), QStringLiteral("同僚の件"));
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
     // The memo panel shows the memo file as it is: an editor saving it shows
     // at the next look at the files.
     void memoPanelFollowsItsFile()
