@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,6 +69,8 @@ Main_Form::Main_Form(QString programDir, Ui& ui, const TimeSource& time, QWidget
     resize(twipsToPixels(kMinWindowWidth), std::max(twipsToPixels(kMinWindowHeight), sheetHeight));
     // Where notices that need no answer appear (changes taken in from another computer).
     statusBar()->setSizeGripEnabled(false);
+    viewNote = named<QLabel>("viewNote", statusBar(), QString());
+    statusBar()->addPermanentWidget(viewNote);
 }
 
 Main_Form::~Main_Form()

@@ -17,6 +17,7 @@ class QFileSystemWatcher;
 class QTimer;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -168,6 +169,7 @@ public:
     QAction* Menu_Settei_pass;
     QMenu* Menu_kensaku1;
     QAction* Menu_kensaku;
+    QLabel* viewNote;   // whose lists, in which order (the status bar's right end)
     QMenu* Menu_help1;
     QAction* Menu_help;
 };

@@ -85,7 +85,7 @@ void Main_Form::Command13_Click()
     showMemberInCombo(*Combo1, presenter_.shownMember());
 }
 
-void Main_Form::Command14_Click() { presenter_.editMemo(); }
+void Main_Form::Command14_Click() { redisplay(presenter_.editMemo()); }
 
 void Main_Form::CSCalendar1_Click()
 {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -73,6 +74,8 @@ void Main_Form::showCommands()
     Menu_kanryo_torikesi->setEnabled(c.reopen);
     Combo1->setEnabled(c.memberChoice);
     Command13->setText(c.archives ? kShowPlansCaption : kShowCompletedCaption);
+    // A note on what was done in another view is not about these lists.
+    statusBar()->clearMessage();
     for (Grid* grid : {Grid1, Grid2})
         grid->setHeading(0, c.archives ? QStringLiteral("完了日付") : QStringLiteral("年/月/日"));
 }
@@ -138,4 +141,5 @@ void Main_Form::redisplay(const Redisplay& d)
         CSCalendar1->setDate(time_.today());
     if (!d.status.isEmpty())
         statusBar()->showMessage(d.status, 15000);
+    viewNote->setText(presenter_.viewNote());
 }

@@ -30,7 +30,7 @@ public:
 // A long command yields to pending events so the window keeps repainting;
 // meanwhile no command of the window may start, or it would read, change or
 // save a half sorted list. The clock keeps running: an alarm that goes off
-// meanwhile is run when the command has finished.
+// meanwhile is run when the command has finished and its result shows.
 class Main_Form::CommandGuard {
 public:
     explicit CommandGuard(Main_Form& form)
@@ -51,8 +51,6 @@ public:
         if (focus_ && focus_->isEnabled())
             focus_->setFocus();
         form_.busy_ = false;
-        if (std::exchange(form_.alarmDeferred_, false))
-            form_.CurTime1_Alarm();
     }
 
     CommandGuard(const CommandGuard&) = delete;
@@ -75,6 +73,9 @@ void Main_Form::runGuarded(const std::function<Redisplay(const YieldFn&)>& work)
         CommandGuard guard(*this);
         BusyPointer busy(ui_);
         display = work(everyFewSteps([this] { ui_.yieldToEvents(); }));
-        redisplay(display);
     }
+    // Shown once the controls are back: a row chosen takes the keyboard.
+    redisplay(display);
+    if (std::exchange(alarmDeferred_, false))
+        CurTime1_Alarm();
 }

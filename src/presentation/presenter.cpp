@@ -75,20 +75,29 @@ bool Presenter::askMembers()
 
 Redisplay Presenter::editOwnSettings()
 {
-    askOwnSettings();
-    return {};
+    const QString folder = core_.settings().ownDirectory();
+    Redisplay d;
+    if (askOwnSettings())
+        d.status = core_.settings().ownDirectory() == folder
+            ? QStringLiteral("自分の設定を保存しました")
+            : QStringLiteral("データフォルダを %1 に移しました")
+                  .arg(QDir::toNativeSeparators(core_.settings().ownDirectory()));
+    return d;
 }
 
 Redisplay Presenter::editMembers()
 {
-    askMembers();
+    const bool changed = askMembers();
     // The colleague on display taken off the list: back to the own lists.
+    Redisplay d;
     if (view_ == View::Member && isFreeSlot(core_.settings(), shownMember_)) {
         setView(View::Own);
         shownMember_ = 0;
-        return withoutMemo(wholeView());
+        d = withoutMemo(wholeView());
     }
-    return {};
+    if (changed)
+        d.status = QStringLiteral("他メンバーの設定を保存しました");
+    return d;
 }
 
 Redisplay Presenter::editPassword()
@@ -113,6 +122,23 @@ Redisplay Presenter::editPassword()
     return d;
 }
 
+QString Presenter::chosenContent(const Redisplay& d) const
+{
+    return d.row && holdsItem(d.row->first, d.row->second) ? itemTexts(d.row->first, d.row->second).content : QString();
+}
+
+QString Presenter::viewNote() const
+{
+    QStringList parts;
+    if (view_ == View::Member)
+        parts << QStringLiteral("%1 さんの一覧（閲覧のみ）").arg(core_.settings().memberName(shownMember_));
+    else if (view_ == View::Completed)
+        parts << QStringLiteral("完了した項目");
+    if (const std::optional<SortOrder> order = view_ == View::Own ? ownOrder_ : otherOrder_)
+        parts << QStringLiteral("並び順：%1").arg(sortName(*order));
+    return parts.join(QStringLiteral("　"));
+}
+
 void Presenter::setView(View view)
 {
     if (std::exchange(view_, view) != view)
@@ -127,11 +153,11 @@ void Presenter::noteHistory()
         emit historyChanged();
 }
 
-JobResult Presenter::shown(JobResult result, Command command, Redisplay& display)
+JobResult Presenter::shown(JobResult result, Command command, const QString& item, Redisplay& display)
 {
     noteHistory();
     if (result.begun())
-        display.status = doneNote(command);
+        display.status = doneNote(command, item);
     if (result.merged) {
         display.status += takenInNote(result.keptBoth);
         // Taken in even where the command itself did not go ahead.
@@ -172,23 +198,27 @@ EntryContext Presenter::entryContext(TargetKind kind, int row, const QDate& cale
                         .trap = [this] { return trap(TrapVariant::Shared); }};
 }
 
-void Presenter::editMemo()
+Redisplay Presenter::editMemo()
 {
+    Redisplay d;
     if (memoEditPath_.isEmpty()) {
         ui_.message(window_, QStringLiteral("この項目にはメモがありません。"), MsgButtons::Ok, MsgIcon::Information);
-        return;
+        return d;
     }
     const QString cannotOpen =
         QStringLiteral("メモファイル（%1）を開けませんでした。").arg(QDir::toNativeSeparators(memoEditPath_));
     if (fileSize(memoEditPath_) < 0)
         tell(cannotOpen);
-    else if (!ui_.editMemo(memoEditPath_))
+    else if (ui_.editMemo(memoEditPath_))
+        d.status = QStringLiteral("メモをエディタで開きました。保存すると下の欄に出ます");
+    else
         // The file is there: what is missing is a program to open it with.
         tell(cannotOpen +
              QStringLiteral("\nメモを開くテキストエディタが見つかりません。%1 のどれかをインストールするか、"
                             "環境変数 %2 に使うエディタのコマンドを書いて下さい"
                             "（%f がメモファイルの場所になります）。")
                  .arg(knownMemoEditors().join(QStringLiteral("、")), QLatin1String(kMemoEditorVariable)));
+    return d;
 }
 
 void Presenter::openHelp()

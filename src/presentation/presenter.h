@@ -90,6 +90,9 @@ public:
     // The row of the item with that record in the grid showing `list`: `near`
     // when it is still there, else its first place; 0 when it is gone.
     int rowOf(ListChoice list, const QByteArray& record, int near) const;
+    // What the status bar keeps saying of the lists on display: whose they
+    // are (a colleague's, read only; the archives) and their order.
+    QString viewNote() const;
     // What an empty list says: how to add an item, where items can be added.
     QString emptyListHint() const { return view_ == View::Own ? kEmptyListHint : QString(); }
     // The memo panel's text; memoChanged() each time it is set.
@@ -129,7 +132,7 @@ public:
     bool canUndo() const { return core_.canUndo(); }
     bool canRedo() const { return core_.canRedo(); }
     // メモ編集, 使い方, 検索 and the settings dialogs.
-    void editMemo();
+    Redisplay editMemo();
     void openHelp();
     void search();
     Redisplay editOwnSettings();
@@ -188,7 +191,9 @@ private:
     }
     // A command the core ran (or did not): the status note, and the grids
     // refilled when another copy's changes were taken in on the way.
-    JobResult shown(JobResult result, Command command, Redisplay& display);
+    JobResult shown(JobResult result, Command command, const QString& item, Redisplay& display);
+    // The content of the item `d` chooses, if any.
+    QString chosenContent(const Redisplay& d) const;
     Redisplay takeBack(Core::UndoResult result, bool undo);
     // Start-up pieces (presenter_startup.cpp).
     bool loadOwnListAtStartup(ListKind kind);
@@ -232,7 +237,9 @@ private:
     bool couldRedo_ = false;
     int shownMember_ = 0;
     ListChoice selectedList_ = ListChoice::None;
-    SortOrder ownOrder_ = SortOrder::DateTime;   // the order the own lists were last sorted in
+    // The order the lists on display were last sorted in; none: as read.
+    std::optional<SortOrder> ownOrder_;
+    std::optional<SortOrder> otherOrder_;   // a colleague's lists, the archives
     std::optional<JobResult::Placed> toChoose_;   // an item placed while other lists were shown
 
     QString memoEditPath_;
@@ -250,7 +257,10 @@ private:
 QString takenInNote(bool keptBoth);
 // An own list at its 30000 items: nothing more goes into it.
 inline const QString kListFullMessage = QStringLiteral("３００００件を越えたので登録できません。");
-// The status bar's note after a command: "登録しました" and the like.
-QString doneNote(Command command);
+// The status bar's note after a command on `item` (its content): "登録しました：電話"
+// and the like.
+QString doneNote(Command command, const QString& item = {});
+// What the sort buttons call an order: "日時", "名前", "重要".
+QString sortName(SortOrder order);
 // What the status bar and the messages call a command: "登録" and the like.
 QString commandName(Command command);

@@ -47,10 +47,6 @@ Redisplay Presenter::newItem(const QDate& day, const YieldFn& yield)
     d.headings = Redisplay::Headings::Counts;
     d.calendarToday = true;
     d.alarm = changes.armAlarm;
-    if (changes.todos || changes.schedules)
-        d.status = doneNote(Command::Register);
-    if (changes.merged)
-        d.status += takenInNote(changes.keptBoth);
     // Registration appended the new item; the sort puts it at its place in
     // time, where it is chosen.
     if (changes.todos || changes.schedules) {
@@ -58,7 +54,10 @@ Redisplay Presenter::newItem(const QDate& day, const YieldFn& yield)
         ownOrder_ = SortOrder::DateTime;
         d.rows = Redisplay::Rows::KeepPlaces;
         place(changes.placed, false, d);
+        d.status = doneNote(Command::Register, chosenContent(d));
     }
+    if (changes.merged)
+        d.status += takenInNote(changes.keptBoth);
     return d;
 }
 
@@ -102,16 +101,15 @@ Redisplay Presenter::changeAt(ListChoice list, int row)
     d.rows = Redisplay::Rows::KeepPlaces;
     d.headings = Redisplay::Headings::Counts;
     d.alarm = changes.armAlarm;
+    // The item as registered is chosen, also when it moved to the other list.
+    if (changes.placed && view_ == View::Own)
+        place(changes.placed, false, d);
     if (changes.todos || changes.schedules)
-        d.status = doneNote(Command::Change);
+        d.status = doneNote(Command::Change, chosenContent(d));
     if (changes.merged)
         d.status += takenInNote(changes.keptBoth);
-    // The item as registered is chosen, also when it moved to the other list.
-    if (changes.placed && view_ == View::Own) {
-        place(changes.placed, false, d);
-        if (d.row)
-            return d;
-    }
+    if (d.row)
+        return d;
     const int shown = list == ListChoice::Todo ? shownTodoCount() : shownScheduleCount();
     const int now = row <= shown ? row : 0;
     d.row = std::pair{list, now};
@@ -135,7 +133,8 @@ Redisplay Presenter::deleteItem(int row)
     // The item chosen is the one deleted: found again should the list have
     // moved while the dialog was open.
     const QByteArray expected = itemBytes(list, row);
-    if (!forms_.confirm(ItemQuestion::Delete, kindOf(list), itemTexts(list, row)))
+    const ItemTexts texts = itemTexts(list, row);
+    if (!forms_.confirm(ItemQuestion::Delete, kindOf(list), texts))
         return deselected();
     FileErrorHandler handler = trap(TrapVariant::Shared);
     const ListKind kind = kindOf(list);
@@ -144,7 +143,7 @@ Redisplay Presenter::deleteItem(int row)
     Redisplay d = deselected();
     if (result.state == JobResult::State::Gone)
         tell(kDeleteGoneMessage);
-    if (shown(result, Command::Delete, d).begun()) {
+    if (shown(result, Command::Delete, texts.content, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo();
         d.alarm = view_ == View::Own;
@@ -167,7 +166,8 @@ Redisplay Presenter::transcribe(int row)
         return d;
     }
     const QByteArray expected = itemBytes(list, row);
-    if (!forms_.confirm(ItemQuestion::Transcribe, kindOf(list), itemTexts(list, row)))
+    const ItemTexts texts = itemTexts(list, row);
+    if (!forms_.confirm(ItemQuestion::Transcribe, kindOf(list), texts))
         return d;
     // The item chosen is the one copied, found again should the colleague's
     // list have been read again while the dialog was open. Its memo is read
@@ -198,7 +198,7 @@ Redisplay Presenter::transcribe(int row)
     else
         tellRefused(result, Command::Transcribe);
     // The copy waits at its place in the own lists, chosen when they show.
-    if (shown(result, Command::Transcribe, d).begun())
+    if (shown(result, Command::Transcribe, texts.content, d).begun())
         place(result.placed, true, d);
     return d;
 }
@@ -217,6 +217,7 @@ Redisplay Presenter::complete(int row)
         return d;
     }
     const ListKind kind = kindOf(list);
+    const QString content = itemTexts(list, row).content;
     FileErrorHandler handler = trap(TrapVariant::Shared);
     Core::CompleteResult result;
     {
@@ -236,7 +237,7 @@ Redisplay Presenter::complete(int row)
         tell(QStringLiteral("%1 の最後の記録が途中で切れていました。\n"
                             "切れた記録は空の行で補って残し、新しい記録はその後に書きます。")
                  .arg(QDir::toNativeSeparators(core_.archivePath(kind))));
-    if (shown(result.job, Command::Complete, d).begun()) {
+    if (shown(result.job, Command::Complete, content, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo();
     }

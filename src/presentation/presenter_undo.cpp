@@ -12,6 +12,7 @@ namespace {
 struct CommandTexts {
     QString name;
     QString note;
+    QString hint = {};   // after the item's name
 };
 
 CommandTexts textsOf(Command command)
@@ -22,9 +23,9 @@ CommandTexts textsOf(Command command)
     case Command::Change:
         return {QStringLiteral("変更"), QStringLiteral("変更しました")};
     case Command::Delete:
-        return {QStringLiteral("削除"), QStringLiteral("削除しました（元に戻す: Ctrl+Z）")};
+        return {QStringLiteral("削除"), QStringLiteral("削除しました"), QStringLiteral("（元に戻す: Ctrl+Z）")};
     case Command::Complete:
-        return {QStringLiteral("完了"), QStringLiteral("完了にしました（元に戻す: Ctrl+Z）")};
+        return {QStringLiteral("完了"), QStringLiteral("完了にしました"), QStringLiteral("（元に戻す: Ctrl+Z）")};
     case Command::Transcribe:
         return {QStringLiteral("転記"), QStringLiteral("転記しました")};
     case Command::Reopen:
@@ -37,7 +38,16 @@ CommandTexts textsOf(Command command)
 
 }   // namespace
 
-QString doneNote(Command command) { return textsOf(command).note; }
+QString doneNote(Command command, const QString& item)
+{
+    const CommandTexts t = textsOf(command);
+    if (item.isEmpty())
+        return t.note + t.hint;
+    // A long content is cut: the note is one line of the status bar.
+    constexpr int kShown = 24;
+    const QString shown = item.size() > kShown ? item.left(kShown - 1) + QChar(0x2026) : item;
+    return QStringLiteral("%1：%2%3").arg(t.note, shown, t.hint);
+}
 QString commandName(Command command) { return textsOf(command).name; }
 
 Redisplay Presenter::undo()
@@ -115,12 +125,13 @@ Redisplay Presenter::reopen(int row)
         return {};
     }
     const ListKind kind = list == ListChoice::Todo ? ListKind::Todo : ListKind::Schedule;
+    const QString content = itemTexts(list, row).content;
     FileErrorHandler handler = trap(TrapVariant::Shared);
     Redisplay d;
     d.headings = Redisplay::Headings::Deselect;
     const JobResult result = core_.reopen(kind, row, handler);
     tellRefused(result, Command::Reopen);
-    if (shown(result, Command::Reopen, d).begun()) {
+    if (shown(result, Command::Reopen, content, d).begun()) {
         d.rows = Redisplay::Rows::Refill;
         forgetMemo();
         d.alarm = true;

@@ -15,6 +15,23 @@ const QString kNoScheduleFile = QStringLiteral("Scheduleデータのファイル
 
 }   // namespace
 
+QString sortName(SortOrder order)
+{
+    switch (order) {
+    case SortOrder::DateTime:
+        return QStringLiteral("日時");
+    case SortOrder::Name:
+        return QStringLiteral("名前");
+    case SortOrder::Important:
+        return QStringLiteral("重要");
+    }
+    return {};
+}
+
+namespace {
+
+}   // namespace
+
 int Presenter::shownTodoCount() const
 {
     return withShownLists([](const auto& todos, const auto&) { return todos.count(); });
@@ -133,6 +150,7 @@ bool Presenter::loadArchives()
         return false;
     }
     core_.showDoneLists(std::move(todos), std::move(schedules));
+    otherOrder_.reset();
     return true;
 }
 
@@ -172,6 +190,7 @@ bool Presenter::loadMember(int k)
     if (incoming.memberSchedules.noLineEnds)
         tellNoLineEnds(read[1]);
     core_.showMemberLists(std::move(incoming));
+    otherOrder_.reset();
     memberTodoPath_ = read[0];
     memberSchedulePath_ = read[1];
     memberTodoSeen_ = seen[0];
@@ -225,13 +244,16 @@ Redisplay Presenter::sort(SortOrder order, const YieldFn& yield)
         break;
     case View::Member:
         core_.sortMember(order, yield);
+        otherOrder_ = order;
         break;
     case View::Completed:
         core_.sortDone(order, yield);
+        otherOrder_ = order;
         break;
     }
     Redisplay d;
     d.rows = Redisplay::Rows::KeepPlaces;
+    d.status = QStringLiteral("%1順に並べ替えました").arg(sortName(order));
     return d;
 }
 
@@ -240,7 +262,7 @@ void Presenter::place(const std::optional<JobResult::Placed>& placed, bool sortA
     if (!placed)
         return;
     if (sortAgain)
-        core_.sortOwn(ownOrder_, {});
+        core_.sortOwn(*(ownOrder_ = ownOrder_.value_or(SortOrder::DateTime)), {});
     toChoose_ = placed;
     choosePlaced(d);
 }

@@ -63,7 +63,10 @@ private slots:
         QCOMPARE(f.store().todoCount(), 1);
         QCOMPARE(f.store().todos[1].content.text(), QStringLiteral("電話"));
         QCOMPARE(f.store().todos[1].date.text(), QStringLiteral("2026/12/10"));
-        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("登録しました"));
+        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("登録しました：電話"));
+        // The new item chosen, the keyboard on it.
+        QCOMPARE(form.Grid1->row(), 1);
+        QCOMPARE(form.focusWidget(), form.Grid1->view());
         const QByteArray registered = readBytes(f.dataDir + "todo.dat");
         const int memoNo = memoNumber(f.store().todos[1].memoNo);
         QCOMPARE(readBytes(memoPath(f.dataDir, memoNo)), sjis(QStringLiteral("折り返し\r\n")));
@@ -83,13 +86,13 @@ private slots:
         keys(Qt::Key_Delete);
         QCOMPARE(f.store().todoCount(), 0);
         QVERIFY(!QFile::exists(memoPath(f.dataDir, memoNo)));
-        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("削除しました（元に戻す: Ctrl+Z）"));
+        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("削除しました：電話（元に戻す: Ctrl+Z）"));
         keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(readBytes(f.dataDir + "todo.dat"), registered);
         QCOMPARE(readBytes(memoPath(f.dataDir, memoNo)), sjis(QStringLiteral("折り返し\r\n")));
         // Back where it was, chosen, the keyboard on it.
         QCOMPARE(form.Grid1->row(), 1);
-        QVERIFY(form.Grid1->view()->hasFocus());
+        QCOMPARE(form.focusWidget(), form.Grid1->view());
         QCOMPARE(form.T_memo->toPlainText(), QStringLiteral("折り返し"));
 
         // Ctrl+D completes; Ctrl+Z takes it back out of the archive; Ctrl+Shift+Z again.

@@ -53,6 +53,7 @@ private slots:
         QVERIFY(f.presenter->commands().transcribe && !f.presenter->commands().change);
         QCOMPARE(f.presenter->view(), View::Member);
         QCOMPARE(f.presenter->shownMember(), 1);
+        QCOMPARE(f.presenter->viewNote(), QStringLiteral("鈴木 さんの一覧（閲覧のみ）"));
         QCOMPARE(contents(f.store().memberTodos), (QStringList{"★★　ヒ・ミ・ツ　★★", "見積"}));
         QCOMPARE(memoNumber(f.store().memberTodos[1].memoNo), 0);
         QCOMPARE(f.presenter->shownTodoCount(), 2);

@@ -157,14 +157,22 @@ private slots:
         UndoFixture f;
         QVERIFY(f.start());
         f.forms.registers(copy_commands::stateFor(ListChoice::Todo, QStringLiteral("新件"), QString()));
-        QCOMPARE(f.presenter->newItem(QDate(2026, 12, 24), {}).status, QStringLiteral("登録しました"));
+        QCOMPARE(f.presenter->newItem(QDate(2026, 12, 24), {}).status, QStringLiteral("登録しました：新件"));
         (void)f.presenter->select(ListChoice::Todo, 2);
-        QCOMPARE(f.presenter->complete(2).status, QStringLiteral("完了にしました（元に戻す: Ctrl+Z）"));
+        const QString second = f.presenter->itemTexts(ListChoice::Todo, 2).content;
+        QCOMPARE(f.presenter->complete(2).status, QStringLiteral("完了にしました：%1（元に戻す: Ctrl+Z）").arg(second));
         QCOMPARE(f.presenter->undo().status, QStringLiteral("「完了」を元に戻しました（やり直し: Ctrl+Shift+Z）"));
         QCOMPARE(f.presenter->redo().status, QStringLiteral("「完了」をやり直しました"));
         (void)f.presenter->select(ListChoice::Todo, 1);
         f.forms.confirms.enqueue(true);
-        QCOMPARE(f.presenter->deleteItem(1).status, QStringLiteral("削除しました（元に戻す: Ctrl+Z）"));
+        const QString first = f.presenter->itemTexts(ListChoice::Todo, 1).content;
+        QCOMPARE(f.presenter->deleteItem(1).status, QStringLiteral("削除しました：%1（元に戻す: Ctrl+Z）").arg(first));
+        // A sort says so, and the order stays named while the lists show.
+        QCOMPARE(f.presenter->sort(SortOrder::Name, {}).status, QStringLiteral("名前順に並べ替えました"));
+        QCOMPARE(f.presenter->viewNote(), QStringLiteral("並び順：名前"));
+        // A long content is cut to one line.
+        QCOMPARE(doneNote(Command::Change, QString(40, QChar(u'長'))),
+                 QStringLiteral("変更しました：%1…").arg(QString(23, QChar(u'長'))));
         f.forms.onPasswordSettings = [](const PasswordActions& a) { QVERIFY(a.set("secret").ok()); };
         QCOMPARE(f.presenter->editPassword().status, QStringLiteral("パスワードを設定しました"));
         f.forms.onPasswordSettings = [](const PasswordActions& a) { QVERIFY(a.remove().ok()); };
