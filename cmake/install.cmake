@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # from dpkg-shlibdeps; what the program loads at run time does not show there:
 # the platform plugins, and a font that has the Japanese characters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
 # The user's guide is a word-processor document.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gedit | pluma | xed | kate")

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [run|test|bench|package|soak]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev qt6-translations-l10n)
 # The shared folders of the tests (tests/fixtures/): a real SMB share on this
 # computer, the server and two of the clients a Linux desktop reaches an
 # office's shared drive with; a bindfs mount; another computer's clock.

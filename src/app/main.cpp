@@ -2,6 +2,7 @@
 #include "app/single_instance.h"
 #include "main_window/main_form.h"
 #include "presentation/time_source.h"
+#include "ui/qt_translations.h"
 #include "ui/ui.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("poruka"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/poruka.png")));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    (void)installQtTranslations(app);
 
     const ProgramFolders folders =
         programFolders(QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());

@@ -317,6 +317,8 @@ void F_kinyu::Form_Load()
         break;
     }
     showTime();
+    loadedContent_ = T_naiyo->text();
+    loadedMemo_ = T_memo->toPlainText();
 }
 
 void F_kinyu::loadItem(const OpenItem& item)
@@ -527,7 +529,7 @@ void F_kinyu::Command25_Click()
         return;
     case RegistrationResult::Refused:
     case RegistrationResult::ItemGone:
-        reject();
+        QDialog::reject();
         return;
     case RegistrationResult::Done:
         accept();
@@ -535,4 +537,14 @@ void F_kinyu::Command25_Click()
     }
 }
 
-void F_kinyu::Command26_Click() { reject(); }
+void F_kinyu::Command26_Click() { QDialog::reject(); }
+
+void F_kinyu::reject()
+{
+    const bool typed = T_naiyo->text() != loadedContent_ || T_memo->toPlainText() != loadedMemo_;
+    if (typed &&
+        ctx_.ui.message(this, QStringLiteral("入力した内容は登録されません。閉じてよろしいですか？"), MsgButtons::YesNo,
+                        MsgIcon::Question) != MsgAnswer::Yes)
+        return;
+    QDialog::reject();
+}

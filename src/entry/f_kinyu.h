@@ -3,6 +3,7 @@
 // the selected own ToDo or schedule item (ChangeTodo, ChangeSchedule). "登録"
 // registers and closes with accept(); "中止" closes with reject(), and so does a
 // kind change refused because the target list is full (nothing changed).
+// Escape, or the window's close button, asks first when text was typed.
 
 #include "entry/entry_values.h"
 #include "presentation/entry_context.h"
@@ -85,6 +86,8 @@ public slots:
     void Command25_Click();
     void Command26_Click();
 
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,5 +106,7 @@ private:
     std::optional<QString> memoAsLoaded_ = QString();
     bool memoTooLong_ = false;   // the box shows the memo's start only, read-only
     EntryChanges changes_;
+    // The content and memo as the form showed them first.
+    QString loadedContent_, loadedMemo_;
     bool composing_ = false;   // an input method's conversion is under way in a text field
 };

@@ -30,12 +30,7 @@ QString startAtFolder(DriveListBox& drive, DirListBox& dir, const QString& path)
     return drive.rootPath();
 }
 
-QString proposedDataFolder(const QString& programDir, const QString& home)
-{
-    const QStringList parts = QDir::fromNativeSeparators(programDir).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const bool hidden = std::any_of(parts.begin(), parts.end(), [](const QString& p) { return p.startsWith('.'); });
-    return QDir::toNativeSeparators(hidden ? home + QStringLiteral("/ぽるか") : programDir);
-}
+QString proposedDataFolder(const QString& home) { return QDir::toNativeSeparators(home + QStringLiteral("/ぽるか")); }
 
 bool followDriveChoice(DriveListBox& drive, DirListBox& dir, QString& rememberedRoot, Ui& ui)
 {

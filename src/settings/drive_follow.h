@@ -15,10 +15,11 @@ QString startAtWorkingDirectory(DriveListBox& drive, DirListBox& dir);
 // still to be created), else at the working directory.
 QString startAtFolder(DriveListBox& drive, DirListBox& dir, const QString& path);
 
-// Where the own lists are first proposed: the program folder, unless it is a
-// hidden one (an installed program's ~/.local/share/poruka), which nobody
-// would find on a shared drive; then a visible folder in the home folder.
-QString proposedDataFolder(const QString& programDir, const QString& home);
+// Where the own lists are first proposed: a visible folder in the home
+// folder. Not the program folder: an installed program's is hidden, and a
+// copy started where it was built or unpacked may be replaced or wiped with
+// the next version, the lists with it.
+QString proposedDataFolder(const QString& home);
 
 // Moves the folder list to the root of the drive just chosen and remembers that
 // drive. A drive that cannot be read (no medium, not ready, no access) gets a

@@ -92,7 +92,10 @@ void F_mydata::Form_Load()
     const QString name = settings_.ownName();
     Text1->setText(name.isEmpty() ? QStringLiteral("自分") : name);
     const QString dir = settings_.ownDirectory();
-    Text2->setText(dir.isEmpty() ? proposedDataFolder(programDir_, QDir::homePath()) : dir);
+    Text2->setText(dir.isEmpty() ? proposedDataFolder(QDir::homePath()) : dir);
+    // Typing replaces the name shown, "自分" on the first start.
+    Text1->selectAll();
+    Text1->setFocus();
     // The lists start at the folder in the path box (or the nearest one above
     // it that exists); choosing in them fills the box.
     {

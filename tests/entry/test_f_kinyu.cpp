@@ -70,6 +70,8 @@ private slots:
     void calendarChange_data();
     void calendarChange();
     void cancelChangesNothing();
+    void escapeAsksBeforeDroppingTypedText_data();
+    void escapeAsksBeforeDroppingTypedText();
 };
 
 void TestFKinyu::controlsAfterLoadingNewItem()
@@ -570,6 +572,33 @@ void TestFKinyu::cancelChangesNothing()
     QCOMPARE(readBytes(fx.settingsPath()), settingsBefore);
     QVERIFY(QFileInfo::exists(fx.memo(3)));
     QVERIFY(!f->changes().armAlarm);
+}
+
+void TestFKinyu::escapeAsksBeforeDroppingTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing typed: closes at once") << QString() << false << true;
+    QTest::newRow("typed, いいえ: stays") << QStringLiteral("電話") << false << false;
+    QTest::newRow("typed, はい: closes") << QStringLiteral("電話") << true << true;
+}
+
+void TestFKinyu::escapeAsksBeforeDroppingTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, closes);
+    EntryFixture fx;
+    fx.saveFiles();
+    const auto f = fx.form(1);
+    f->T_naiyo->setText(typed);
+    fx.ui.answer(answerYes ? MsgAnswer::Yes : MsgAnswer::No);
+    QSignalSpy finished(f.get(), &QDialog::finished);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    QCOMPARE(finished.count(), closes ? 1 : 0);
+    QCOMPARE(fx.ui.messages.size(), typed.isEmpty() ? 0 : 1);
+    QCOMPARE(fx.store().todos.count(), 0);
 }
 
 PORUKA_TEST_MAIN(TestFKinyu)

@@ -115,13 +115,12 @@ void TestFMydata::initialTexts_data()
     const QString d = "/data/yamada/";
     QTest::newRow("stored") << "山田" << d << "山田" << d;
     QTest::newRow("no name") << "" << d << "自分" << d;
-    QTest::newRow("no directory") << "山田"
-                                  << ""
-                                  << "山田" << QDir::toNativeSeparators("/opt/poruka");
-    // An installed program's folder is hidden: a visible one is proposed.
-    QTest::newRow("no directory, installed") << "山田"
-                                             << ""
-                                             << "山田" << QDir::toNativeSeparators(QDir::homePath() + "/ぽるか");
+    // Wherever the program is, installed (a hidden folder) or unpacked, a
+    // visible folder in the home folder is proposed.
+    for (const char* tag : {"no directory", "no directory, installed"})
+        QTest::newRow(tag) << "山田"
+                           << ""
+                           << "山田" << QDir::toNativeSeparators(QDir::homePath() + "/ぽるか");
 }
 
 void TestFMydata::initialTexts()
@@ -135,6 +134,8 @@ void TestFMydata::initialTexts()
     F_mydata dlg(settings, programDir, ui_, main_.get());
     QTEST(dlg.Text1->text(), "name");
     QTEST(dlg.Text2->text(), "dir");
+    // Typing replaces the name.
+    QTEST(dlg.Text1->selectedText(), "name");
 }
 
 void TestFMydata::validation_data()

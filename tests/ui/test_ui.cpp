@@ -1,7 +1,9 @@
 #include "common/test_main.h"
 
+#include "ui/qt_translations.h"
 #include "ui/ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -17,6 +19,7 @@ struct BoxAnswerer {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
     QObject alive;   // polling stops when the answerer goes
 
     void pressWhenShown(Qt::Key key)
@@ -30,6 +33,9 @@ struct BoxAnswerer {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
+            for (const QAbstractButton* b : box->buttons())
+                buttons << b->text().remove(QLatin1Char('&'));
+            buttons.sort();
             QTest::keyClick(box, key);
         });
     }
@@ -67,6 +73,19 @@ private slots:
         QCOMPARE(box.title, kAppTitle);
         QCOMPARE(box.text, QStringLiteral("保存しますか？"));
         QCOMPARE(box.icon, QMessageBox::Question);
+    }
+
+    // Qt's own buttons speak Japanese once its translations are in.
+    void qtTextsInJapanese()
+    {
+        QVERIFY2(installQtTranslations(*qApp), "the Qt translations (qt6-translations-l10n) are not installed");
+        QtUi ui;
+        BoxAnswerer box;
+        box.pressWhenShown(Qt::Key_Escape);
+        (void)ui.message(nullptr, QStringLiteral("作りますか？"), MsgButtons::YesNo, MsgIcon::Question, kAppTitle);
+        QStringList expected{QStringLiteral("はい(Y)"), QStringLiteral("いいえ(N)")};
+        expected.sort();
+        QCOMPARE(box.buttons, expected);
     }
 
     void firstYieldRunsPendingEvents()
