@@ -12,7 +12,7 @@ public:
     EntryChanges entry(EntryContext context) override { return registerEntry(context, filledIn, nullptr).changes; }
     bool confirm(ItemQuestion, ListKind, const ItemTexts&) override { return true; }
     std::optional<OwnEntry> ownSettings(const AppSettings&) override { return std::nullopt; }
-    std::optional<MemberEntry> member(const AppSettings&) override { return std::nullopt; }
+    std::vector<MemberEntry> member(const AppSettings&) override { return {}; }
     bool convertOldData() override { return false; }
     bool password(const QByteArray&) override { return false; }
     void passwordSettings(const PasswordActions&) override { }

@@ -212,8 +212,8 @@ QStringList Core::changeOwnEntry(const QString& name, const QString& directory)
 
 QStringList Core::applyRepair(const Repair& repair)
 {
-    if (repair.member)
-        setMember(*repair.member);
+    for (const MemberEntry& m : repair.members)
+        setMember(m);
     return repair.own ? changeOwnEntry(repair.own->name, repair.own->directory) : QStringList();
 }
 

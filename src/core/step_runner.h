@@ -27,7 +27,7 @@ struct [[nodiscard]] TrapResult {
 // step is tried again once it is applied.
 struct Repair {
     std::optional<OwnEntry> own;
-    std::optional<MemberEntry> member;
+    std::vector<MemberEntry> members;   // in the order chosen
 };
 // Applies a repair; the memo files that could not be carried over to a new
 // own folder, to be told.

@@ -37,12 +37,12 @@ std::optional<OwnEntry> QtForms::ownSettings(const AppSettings& settings)
     return dialog.entry();
 }
 
-std::optional<MemberEntry> QtForms::member(const AppSettings& settings)
+std::vector<MemberEntry> QtForms::member(const AppSettings& settings)
 {
     F_memdata dialog(settings, ui_, window_);
     if (ui_.runModal(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.entry();
+        return {};
+    return dialog.entries();
 }
 
 bool QtForms::convertOldData()

@@ -15,7 +15,7 @@ public:
     EntryChanges entry(EntryContext context) override;
     bool confirm(ItemQuestion question, ListKind kind, const ItemTexts& item) override;
     std::optional<OwnEntry> ownSettings(const AppSettings& settings) override;
-    std::optional<MemberEntry> member(const AppSettings& settings) override;
+    std::vector<MemberEntry> member(const AppSettings& settings) override;
     bool convertOldData() override;
     bool password(const QByteArray& stored) override;
     void passwordSettings(const PasswordActions& actions) override;

@@ -84,8 +84,8 @@ FileErrorHandler::Next FileErrorHandler::react(const FileStatus& status, Scope s
         if (own && repairs_.ownDirectory)
             chosen.own = repairs_.ownDirectory();
         else if (!own && repairs_.memberDirectories)
-            chosen.member = repairs_.memberDirectories();
-        if (!chosen.own && !chosen.member)
+            chosen.members = repairs_.memberDirectories();
+        if (!chosen.own && chosen.members.empty())
             return Next::GiveUp;
         const QStringList failed = apply ? apply(chosen) : QStringList();
         if (repairs_.applied)

@@ -36,7 +36,7 @@ public:
     // chose, nothing when cancelled; the choice is applied (by `apply`, or by
     // the caller of runRepairing) and the step tried again.
     struct Repairs {
-        std::function<std::optional<MemberEntry>()> memberDirectories;
+        std::function<std::vector<MemberEntry>()> memberDirectories;
         std::function<std::optional<OwnEntry>()> ownDirectory;
         std::function<void(const FileStatus&)> memoMissing;   // memo variant only
         ApplyRepair apply;   // for run(); runRepairing is handed its own

@@ -26,7 +26,7 @@ public:
     // F_mydata; nothing when cancelled.
     virtual std::optional<OwnEntry> ownSettings(const AppSettings& settings) = 0;
     // F_memdata; nothing when cancelled.
-    virtual std::optional<MemberEntry> member(const AppSettings& settings) = 0;
+    virtual std::vector<MemberEntry> member(const AppSettings& settings) = 0;
     // F_Y2K: true to convert the previous version's data, false to end.
     virtual bool convertOldData() = 0;
     // F_ansyo: true when the password typed is the stored one.

@@ -66,11 +66,11 @@ bool Presenter::askOwnSettings()
 
 bool Presenter::askMembers()
 {
-    const std::optional<MemberEntry> entry = forms_.member(core_.settings());
-    if (entry)
-        core_.setMember(*entry);
+    const std::vector<MemberEntry> entries = forms_.member(core_.settings());
+    for (const MemberEntry& e : entries)
+        core_.setMember(e);
     emit membersChanged();
-    return entry.has_value();
+    return !entries.empty();
 }
 
 Redisplay Presenter::editOwnSettings()

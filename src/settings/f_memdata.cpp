@@ -4,6 +4,7 @@
 
 #include "settings/drive_follow.h"
 #include "store/file_access.h"
+#include "store/list_file.h"
 #include "store/settings_file.h"
 #include "ui/centre.h"
 #include "ui/dialog_buttons.h"
@@ -12,6 +13,7 @@
 #include "ui/named.h"
 #include "ui/ui.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +35,7 @@ QLabel* label(const char* name, const QString& text, QWidget* parent)
 }   // namespace
 
 F_memdata::F_memdata(const AppSettings& settings, Ui& ui, QWidget* mainWindow)
-    : QDialog(mainWindow), settings_(settings), ui_(ui), mainWindow_(mainWindow)
+    : QDialog(mainWindow), working_(settings), ui_(ui), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("F_memdata"));
 
@@ -99,6 +101,12 @@ F_memdata::F_memdata(const AppSettings& settings, Ui& ui, QWidget* mainWindow)
     connect(Dir1, &DirListBox::pathChanged, this, &F_memdata::Dir1_Change);
     connect(Dir1, &QAbstractItemView::clicked, this, &F_memdata::Dir1_Click);
     connect(Drive1, &QComboBox::currentIndexChanged, this, &F_memdata::Drive1_Change);
+    // A path typed moves the lists to it (or the nearest folder above it that exists).
+    connect(Text4, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        const QSignalBlocker keepDrive(Drive1);
+        const QSignalBlocker keepText(Dir1);
+        rememberedDrive_ = startAtFolder(*Drive1, *Dir1, typed);
+    });
     connect(Command1, &QPushButton::clicked, this, &F_memdata::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &F_memdata::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &F_memdata::Command3_Click);
@@ -119,10 +127,10 @@ void F_memdata::Form_Load()
 
     const QSignalBlocker block(List1);
     List1->clear();
-    for (int slot : usedMemberSlots(settings_)) {
+    for (int slot : usedMemberSlots(working_)) {
         if (slot == 0)
             continue;
-        auto* line = new QListWidgetItem(settings_.memberName(slot), List1);
+        auto* line = new QListWidgetItem(working_.memberName(slot), List1);
         line->setData(Qt::UserRole, slot);
     }
 }
@@ -139,20 +147,48 @@ void F_memdata::List1_Click()
     const int slot = selectedSlot();
     if (slot == 0)
         return;
-    adding_ = false;
-    Text1->setText(settings_.memberName(slot));
-    Text2->setText(settings_.memberDirectory(slot));
+    showAdding(false);
+    Text1->setText(working_.memberName(slot));
+    Text2->setText(working_.memberDirectory(slot));
     Text3->setFocus();
+}
+
+void F_memdata::showAdding(bool adding)
+{
+    adding_ = adding;
+    Label2->setText(adding ? QStringLiteral("氏名(追加)") : QStringLiteral("氏名(変更後)"));
+    Label3->setText(adding ? QStringLiteral("フォルダ(追加)") : QStringLiteral("ディレクトリ(変更後)"));
+}
+
+bool F_memdata::keepTypedColleague()
+{
+    if (!typedTextsUsable())
+        return false;
+    const int slot = firstFreeSlot(working_);
+    const QString folder = withTrailingSeparator(Text4->text());
+    if (slot == 0 || !folderAccepted(folder))
+        return false;
+    entries_.push_back({slot, Text3->text(), folder, false});
+    working_.members[std::size_t(slot)] = {Field(Text3->text()), Field(folder)};
+    auto* line = new QListWidgetItem(Text3->text(), List1);
+    line->setData(Qt::UserRole, slot);
+    return true;
 }
 
 void F_memdata::Command3_Click()
 {
-    if (firstFreeSlot(settings_) == 0) {
+    // A colleague typed after the last 追加 is kept, or what is missing told.
+    if (adding_ && !(Text3->text().isEmpty() && Text4->text().isEmpty())) {
+        if (!keepTypedColleague())
+            return;
+        Text4->clear();
+    }
+    if (firstFreeSlot(working_) == 0) {
         ui_.message(this, QStringLiteral("これ以上メンバーを追加できません（９９人まで）。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
         return;
     }
-    adding_ = true;
+    showAdding(true);
     List1->clearSelection();
     Text1->setText(QStringLiteral("（新しいメンバー）"));
     Text2->clear();
@@ -169,10 +205,10 @@ void F_memdata::Command4_Click()
     }
     if (ui_.message(this,
                     QStringLiteral("%1 さんをメンバーから外しますか？\n（%1 さんのデータはそのまま残ります）")
-                        .arg(settings_.memberName(slot)),
+                        .arg(working_.memberName(slot)),
                     MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return;
-    entry_ = {slot, QString(), QString(), true};
+    entries_.push_back({slot, QString(), QString(), true});
     accept();
 }
 
@@ -186,40 +222,72 @@ void F_memdata::Drive1_Change()
     Text4->setText(Dir1->path());
 }
 
-void F_memdata::Command1_Click()
+bool F_memdata::typedTextsUsable()
 {
     if (Text3->text().isEmpty()) {
         ui_.beep();
         ui_.message(this, QStringLiteral("変更後の名前を入力して下さい。"), MsgButtons::Ok, MsgIcon::Exclamation);
         Text3->setFocus();
-        return;
+        return false;
     }
     if (Text4->text().isEmpty()) {
         ui_.beep();
         ui_.message(this, QStringLiteral("データを格納するディレクトリを指定して下さい。"), MsgButtons::Ok,
                     MsgIcon::Exclamation);
         Text4->setFocus();
-        return;
+        return false;
     }
     if (const QString problem = nameTextProblem(Text3->text(), QStringLiteral("氏名(変更後)")); !problem.isEmpty()) {
         ui_.beep();
         ui_.message(this, problem, MsgButtons::Ok, MsgIcon::Exclamation);
         Text3->setFocus();
-        return;
+        return false;
     }
     if (const QString problem = directoryTextProblem(Text4->text()); !problem.isEmpty()) {
         ui_.beep();
         ui_.message(this, problem, MsgButtons::Ok, MsgIcon::Exclamation);
         Text4->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool F_memdata::folderAccepted(const QString& folder)
+{
+    for (ListKind kind : {ListKind::Todo, ListKind::Schedule})
+        if (fileSize(resolvePath(folder, listFileName(kind))) >= 0)
+            return true;
+    if (ui_.message(this,
+                    QStringLiteral("%1 には、やることや予定のファイル（todo.dat、SCHE.DAT）がありません。\n"
+                                   "このフォルダで登録しますか？")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes)
+        return true;
+    Text4->setFocus();
+    return false;
+}
+
+void F_memdata::Command1_Click()
+{
+    // Colleagues added already, and nothing typed since: they are the answer.
+    if (adding_ && !entries_.empty() && Text3->text().isEmpty() && Text4->text().isEmpty()) {
+        accept();
         return;
     }
-    const int slot = adding_ ? firstFreeSlot(settings_) : selectedSlot();
+    if (!typedTextsUsable())
+        return;
+    const int slot = adding_ ? firstFreeSlot(working_) : selectedSlot();
     if (slot == 0) {
         ui_.message(this, QStringLiteral("変更する名前を指定して下さい。"), MsgButtons::Ok, MsgIcon::Exclamation);
         Text3->setFocus();
         return;
     }
-    entry_ = {slot, Text3->text(), withTrailingSeparator(Text4->text()), false};
+    const QString folder = withTrailingSeparator(Text4->text());
+    // A folder kept as it was is not looked at again.
+    const bool sameFolder = !adding_ && folder == working_.memberDirectory(slot);
+    if (!sameFolder && !folderAccepted(folder))
+        return;
+    entries_.push_back({slot, Text3->text(), folder, false});
     accept();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The other members whose lists the user views: the colleagues there are, in
-// slot order. Per confirmation one is renamed or given a new directory, one
-// is added (into the first free slot) or one is removed; entry() is then what
-// the user chose. The dialog changes nothing itself.
+// slot order. Per confirmation one is renamed or given a new directory, or
+// one is removed, or colleagues are added (each into the first free slot: a
+// second 追加 keeps the one typed and shows it in the list at once);
+// entries() is then what the user chose, in order. The dialog changes
+// nothing itself.
 
 #include "store/settings_file.h"
 
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +25,7 @@ class F_memdata : public QDialog {
 public:
     F_memdata(const AppSettings& settings, Ui& ui, QWidget* mainWindow);
 
-    const MemberEntry& entry() const { return entry_; }
+    const std::vector<MemberEntry>& entries() const { return entries_; }
 
     QLabel* Label1;
     QListWidget* List1;   // the colleagues there are, each line with its slot
@@ -56,9 +59,16 @@ public slots:
 private:
     // The slot of the line selected; 0 when none is.
     int selectedSlot() const;
+    // The name and folder typed, checked (each problem told); false when not usable.
+    bool typedTextsUsable();
+    // A folder that holds no lists is kept only when the user says so.
+    bool folderAccepted(const QString& folder);
+    // The colleague typed after 追加 taken into the entries and the list.
+    bool keepTypedColleague();
+    void showAdding(bool adding);
 
-    const AppSettings& settings_;
-    MemberEntry entry_;
+    AppSettings working_;   // the settings as the entries so far leave them
+    std::vector<MemberEntry> entries_;
     Ui& ui_;
     QWidget* mainWindow_;
     QString rememberedDrive_;

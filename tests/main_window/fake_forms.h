@@ -30,10 +30,13 @@ public:
         asked << QStringLiteral("F_mydata");
         return ownEntries.isEmpty() ? std::nullopt : ownEntries.dequeue();
     }
-    std::optional<MemberEntry> member(const AppSettings&) override
+    std::vector<MemberEntry> member(const AppSettings&) override
     {
         asked << QStringLiteral("F_memdata");
-        return memberEntries.isEmpty() ? std::nullopt : memberEntries.dequeue();
+        if (memberEntries.isEmpty())
+            return {};
+        const std::optional<MemberEntry> e = memberEntries.dequeue();
+        return e ? std::vector{*e} : std::vector<MemberEntry>{};
     }
     bool convertOldData() override
     {

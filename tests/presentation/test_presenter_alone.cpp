@@ -44,7 +44,7 @@ public:
     EntryChanges entry(EntryContext) override { return {}; }
     bool confirm(ItemQuestion, ListKind, const ItemTexts&) override { return false; }
     std::optional<OwnEntry> ownSettings(const AppSettings&) override { return own; }
-    std::optional<MemberEntry> member(const AppSettings&) override { return std::nullopt; }
+    std::vector<MemberEntry> member(const AppSettings&) override { return {}; }
     bool convertOldData() override { return false; }
     bool password(const QByteArray&) override { return false; }
     void passwordSettings(const PasswordActions&) override { }

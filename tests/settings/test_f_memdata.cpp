@@ -6,6 +6,8 @@
 #include "ui/dir_list.h"
 #include "ui/drive_list.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +46,7 @@ private slots:
     void renamingKeepsTheSlot();
     void cancelChangesNothing();
     void addTakesTheFirstFreeSlot();
+    void twoColleaguesAddedInOneSitting();
     void removeFreesTheSlot_data();
     void removeFreesTheSlot();
     void folderAndDriveChoiceFillText4();
@@ -213,10 +216,13 @@ void TestFMemdata::storesTheChosenSlot()
     dlg.Command1_Click();
 
     QCOMPARE(accepted.count(), 1);
-    QVERIFY(ui_->messages.isEmpty());
-    QCOMPARE(dlg.entry().slot, 7);
-    QCOMPARE(dlg.entry().name, QString("佐藤"));
-    QCOMPARE(dlg.entry().directory, QDir::toNativeSeparators("/share/sato") + sep());
+    // A folder without lists is kept once the user says so.
+    QCOMPARE(ui_->messages.size(), 1);
+    QVERIFY(ui_->messages[0].text.endsWith(QStringLiteral("このフォルダで登録しますか？")));
+    QCOMPARE(dlg.entries().size(), std::size_t(1));
+    QCOMPARE(dlg.entries().back().slot, 7);
+    QCOMPARE(dlg.entries().back().name, QString("佐藤"));
+    QCOMPARE(dlg.entries().back().directory, QDir::toNativeSeparators("/share/sato") + sep());
     QCOMPARE(serializeSettings(settings_), before);   // the dialog changes nothing itself
 }
 
@@ -228,9 +234,9 @@ void TestFMemdata::renamingKeepsTheSlot()
     dlg.Text4->setText(dlg.Text2->text());
     dlg.Command1_Click();
 
-    QCOMPARE(dlg.entry().slot, 3);
-    QCOMPARE(dlg.entry().name, QString("田中一郎"));
-    QCOMPARE(dlg.entry().directory, QString("/share/tanaka/"));
+    QCOMPARE(dlg.entries().back().slot, 3);
+    QCOMPARE(dlg.entries().back().name, QString("田中一郎"));
+    QCOMPARE(dlg.entries().back().directory, QString("/share/tanaka/"));
 }
 
 void TestFMemdata::addTakesTheFirstFreeSlot()
@@ -243,16 +249,61 @@ void TestFMemdata::addTakesTheFirstFreeSlot()
     dlg.Text4->setText("/share/sato/");
     dlg.Command1_Click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(dlg.entry().slot, 1);
-    QCOMPARE(dlg.entry().name, QString("佐藤"));
-    QVERIFY(!dlg.entry().remove);
+    QCOMPARE(dlg.entries().back().slot, 1);
+    QCOMPARE(dlg.entries().back().name, QString("佐藤"));
+    QVERIFY(!dlg.entries().back().remove);
 
     // All 99 taken: nothing to add to.
+    ui_->messages.clear();
     for (int k = 1; k < kMemberSlots; ++k)
         settings_.members[std::size_t(k)].name = Field(QStringLiteral("同僚%1").arg(k));
     F_memdata full(settings_, *ui_, main_.get());
     full.Command3_Click();
     QCOMPARE(ui_->messageTexts(), QStringList{"これ以上メンバーを追加できません（９９人まで）。"});
+}
+
+void TestFMemdata::twoColleaguesAddedInOneSitting()
+{
+    QTemporaryDir tmp;
+    const QString sato = QDir::toNativeSeparators(tmp.filePath("sato")) + sep();
+    const QString kato = QDir::toNativeSeparators(tmp.filePath("kato")) + sep();
+    QVERIFY(QDir().mkpath(sato) && QDir().mkpath(kato));
+    QFile lists(sato + "TODO.DAT");   // named in capitals by another program
+    QVERIFY(lists.open(QIODevice::WriteOnly));
+    lists.close();
+
+    F_memdata dlg(settings_, *ui_, main_.get());
+    QSignalSpy finished(&dlg, &QDialog::finished);
+    const int lines = dlg.List1->count();
+    dlg.Command3_Click();
+    QCOMPARE(dlg.Label2->text(), QStringLiteral("氏名(追加)"));
+    dlg.Text3->setText("佐藤");
+    dlg.Text4->setText(sato);
+    // The second 追加 keeps 佐藤, in the list at once, and starts afresh.
+    dlg.Command3_Click();
+    QCOMPARE(dlg.List1->count(), lines + 1);
+    QCOMPARE(dlg.List1->item(lines)->text(), QStringLiteral("佐藤"));
+    QVERIFY(dlg.Text3->text().isEmpty() && dlg.Text4->text().isEmpty());
+    QVERIFY(ui_->messages.isEmpty());
+
+    // 加藤's folder holds no lists: いいえ keeps the form open with the texts.
+    dlg.Text3->setText("加藤");
+    dlg.Text4->setText(kato);
+    ui_->answers.enqueue(MsgAnswer::No);
+    dlg.Command1_Click();
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(dlg.Text3->text(), QStringLiteral("加藤"));
+    ui_->answers.enqueue(MsgAnswer::Yes);
+    dlg.Command1_Click();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(ui_->messages.size(), 2);
+    QCOMPARE(dlg.entries().size(), std::size_t(2));
+    QCOMPARE(dlg.entries()[0].slot, 1);
+    QCOMPARE(dlg.entries()[0].name, QStringLiteral("佐藤"));
+    QCOMPARE(dlg.entries()[0].directory, sato);
+    QCOMPARE(dlg.entries()[1].slot, 2);
+    QCOMPARE(dlg.entries()[1].name, QStringLiteral("加藤"));
+    QCOMPARE(dlg.entries()[1].directory, kato);
 }
 
 void TestFMemdata::removeFreesTheSlot_data()
@@ -275,8 +326,8 @@ void TestFMemdata::removeFreesTheSlot()
     QVERIFY(ui_->messages[1].text.startsWith(QStringLiteral("鈴木 さんをメンバーから外しますか？")));
     QCOMPARE(dlg.result(), answer == MsgAnswer::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (answer == MsgAnswer::Yes) {
-        QCOMPARE(dlg.entry().slot, 7);
-        QVERIFY(dlg.entry().remove);
+        QCOMPARE(dlg.entries().back().slot, 7);
+        QVERIFY(dlg.entries().back().remove);
     }
 }
 

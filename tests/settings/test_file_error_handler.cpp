@@ -93,9 +93,9 @@ private slots:
         QStringList shown;
         int applied = 0;
         FileErrorHandler handler(variant, ui, nullptr,
-                                 {[&]() -> std::optional<MemberEntry> {
+                                 {[&]() -> std::vector<MemberEntry> {
                                       shown << "member";
-                                      return repairAccepted ? std::optional(MemberEntry{}) : std::nullopt;
+                                      return repairAccepted ? std::vector{MemberEntry{}} : std::vector<MemberEntry>{};
                                   },
                                   [&]() -> std::optional<OwnEntry> {
                                       shown << "own";
