@@ -2,6 +2,7 @@
 
 #include "entry/registration.h"
 #include "store/memo.h"
+#include "ui/button_grid_keys.h"
 #include "ui/calendar.h"
 #include "ui/centre.h"
 #include "ui/named.h"
@@ -249,6 +250,9 @@ void F_kinyu::buildControls()
     order << chk_jyuyo << chk_secret << chk_alarm << T_memo << Command25 << Command26;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The hours and the minutes are one Tab stop each; the arrows move inside.
+    makeOneTabStop(QList<QAbstractButton*>(ji.begin(), ji.end()), 6);
+    makeOneTabStop(QList<QAbstractButton*>(fun.begin(), fun.end()), 6);
     T_naiyo->setFocus();
 
     connect(CSCalendar1, &Calendar::Change, this, &F_kinyu::CSCalendar1_Change);

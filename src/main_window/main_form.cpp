@@ -89,7 +89,7 @@ void Main_Form::buildControls()
     sheet->setObjectName(QStringLiteral("centralScroll"));
     sheet->setFrameShape(QFrame::NoFrame);
     sheet->setWidgetResizable(true);
-    auto* central = new QWidget;
+    auto* central = sheet_ = new QWidget;
     central->setObjectName(QStringLiteral("centralWidget"));
     central->setMinimumSize(twipsToPixels(kMinWindowWidth), twipsToPixels(kMinSheetHeight));
     sheet->setWidget(central);
@@ -169,6 +169,8 @@ void Main_Form::buildControls()
     // its own, also when nothing else re-arms the clock overnight.
     connect(CurTime1, &Clock::NewDay, this, [this] { armAlarm(true); });
     connect(CSCalendar1, &Calendar::Click, this, &Main_Form::CSCalendar1_Click);
+    connect(CSCalendar1, &QCalendarWidget::currentPageChanged, this, &Main_Form::markCalendarDays);
+    fitCalendar();
 
     // F2 and Enter in a list change its row, whichever list was clicked last.
     for (ListChoice list : {ListChoice::Todo, ListChoice::Schedule})
@@ -263,6 +265,32 @@ void Main_Form::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         presenter_.windowPlaced(placement());
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitCalendar();
+}
+
+void Main_Form::fitCalendar()
+{
+    const QSize placed(twipsToPixels(kCalendar.width), twipsToPixels(kCalendar.height));
+    calendarGrowth_ = (CSCalendar1->minimumSizeHint() - placed).expandedTo(QSize(0, 0));
+    CSCalendar1->resize(placed + calendarGrowth_);
+    const int dy = calendarGrowth_.height();
+    for (const auto& [w, p] : {std::pair<QWidget*, Place>{Frame1, kFrame1},
+                               {Frame2, kFrame2},
+                               {Command12, kCommand12},
+                               {Command13, kCommand13},
+                               {CurTime1, kClock}})
+        w->move(w->x(), twipsToPixels(p.top) + dy);
+    // The buttons at the bottom stay below the clock; the sheet holds them.
+    const int bottomButtons = std::max(twipsToPixels(kCommand14.top), CurTime1->geometry().bottom() + 8);
+    sheet_->setMinimumHeight(
+        std::max(twipsToPixels(kMinSheetHeight), bottomButtons + twipsToPixels(kCommand14.height) + 2));
+    applyLayout();
+}
+
+void Main_Form::markCalendarDays()
+{
+    CSCalendar1->markDays(presenter_.daysWithItems(CSCalendar1->yearShown(), CSCalendar1->monthShown()));
 }
 
 void Main_Form::applyLayout()
@@ -271,29 +299,33 @@ void Main_Form::applyLayout()
     // layout: the sheet scrolls then.
     const ResizePlan plan = planResize(std::max(pixelsToTwips(width()), kMinWindowWidth),
                                        std::max(pixelsToTwips(height()), kMinWindowHeight), isMinimized());
+    // A calendar wider than its place takes the room from the lists.
+    const int dx = calendarGrowth_.width();
     if (const auto& h = plan.horizontal) {
         for (QWidget* w :
              {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
               static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command14), static_cast<QWidget*>(CSCalendar1)})
-            w->move(twipsToPixels(h->rightColumnLeft), w->y());
+            w->move(twipsToPixels(h->rightColumnLeft) - dx, w->y());
         for (QWidget* w : {static_cast<QWidget*>(Command13), static_cast<QWidget*>(cmd_syuryo)})
-            w->move(twipsToPixels(h->secondColumnLeft), w->y());
-        CurTime1->move(twipsToPixels(h->clockLeft), CurTime1->y());
+            w->move(twipsToPixels(h->secondColumnLeft) - dx, w->y());
+        CurTime1->move(twipsToPixels(h->clockLeft) - dx, CurTime1->y());
         for (QWidget* w : {static_cast<QWidget*>(Grid1), static_cast<QWidget*>(Grid2), static_cast<QWidget*>(T_memo)})
-            w->resize(twipsToPixels(h->listWidth), w->height());
+            w->resize(twipsToPixels(h->listWidth) - dx, w->height());
         // The content column takes what the others, widened for the font, leave.
         for (Grid* grid : {Grid1, Grid2}) {
             int widened = 0;
             for (int c : {0, 1, 3})
                 widened += std::max(0, grid->columnWidth(c) - start_layout::kColumnWidths[c]);
-            grid->setColumnWidth(2, std::max(h->contentColumnWidth - widened, start_layout::kColumnWidths[2] / 2));
+            grid->setColumnWidth(
+                2, std::max(h->contentColumnWidth - widened - pixelsToTwips(dx), start_layout::kColumnWidths[2] / 2));
         }
     }
     if (const auto& v = plan.vertical) {
         Grid1->resize(Grid1->width(), twipsToPixels(v->grid1Height));
         Grid2->move(Grid2->x(), twipsToPixels(v->grid2Top));
         T_memo->move(T_memo->x(), twipsToPixels(v->memoTop));
-        Command14->move(Command14->x(), twipsToPixels(v->bottomButtonsTop));
-        cmd_syuryo->move(cmd_syuryo->x(), twipsToPixels(v->bottomButtonsTop));
+        const int bottom = std::max(twipsToPixels(v->bottomButtonsTop), CurTime1->geometry().bottom() + 8);
+        Command14->move(Command14->x(), bottom);
+        cmd_syuryo->move(cmd_syuryo->x(), bottom);
     }
 }

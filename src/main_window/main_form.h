@@ -85,12 +85,21 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
+    // The calendar given the room its month needs under the style and font
+    // in use: the right-hand column widens to the left, what stands below the
+    // calendar moves down.
+    void fitCalendar();
+    void markCalendarDays();
     void buildMenus();
     void applyLayout();
     void restorePlacement(const WindowPlacement& p);
+    // The window, its frame included, moved and cut onto the screen it is
+    // on: the frame is known only once the window shows.
+    void keepFrameOnScreen();
     void setUpGrid(Grid& grid);
     // Carries out what the presenter answered (main_form_show.cpp).
     void redisplay(const Redisplay& display);
@@ -120,9 +129,12 @@ private:
     QtForms forms_;
     Presenter presenter_;
     bool loading_ = false;
+    QWidget* sheet_ = nullptr;   // the controls' sheet inside the scroll area
+    QSize calendarGrowth_;   // beyond the calendar's place in the smallest layout
     // The presenter set the memo panel since the last redisplay.
     bool memoTold_ = false;
     bool closing_ = false;
+    bool shownOnce_ = false;
     // A sort in progress (main_form_sort.cpp): the window's commands are shut
     // off, and an alarm that goes off meanwhile runs once the sort is done.
     class CommandGuard;

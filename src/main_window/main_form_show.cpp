@@ -142,4 +142,6 @@ void Main_Form::redisplay(const Redisplay& d)
     if (!d.status.isEmpty())
         statusBar()->showMessage(d.status, 15000);
     viewNote->setText(presenter_.viewNote());
+    if (d.rows != Redisplay::Rows::Same)
+        markCalendarDays();
 }

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,35 @@ void Main_Form::restorePlacement(const WindowPlacement& p)
     move(placed.topLeft());
 }
 
+void Main_Form::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(shownOnce_, true))
+        return;
+    // The window manager adds the frame after the window maps, at once or a
+    // little later.
+    for (int ms : {0, 500})
+        QTimer::singleShot(ms, this, &Main_Form::keepFrameOnScreen);
+}
+
+void Main_Form::keepFrameOnScreen()
+{
+    if (windowState() != Qt::WindowNoState || !screen())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins edges(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+    QList<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens << s->availableGeometry();
+    const QRect fitted = fitOnScreens(frame, screens, minimumSize().grownBy(edges));
+    if (fitted == frame)
+        return;
+    resize(fitted.size().shrunkBy(edges));
+    move(fitted.topLeft());
+}
+
 void Main_Form::setUpGrid(Grid& grid)
 {
     grid.setRows(1);
@@ -75,6 +106,13 @@ void Main_Form::refillMemberCombo()
     fillMemberCombo(*Combo1, presenter_.settings());
     // The combo keeps naming whoever's lists are on display.
     showMemberInCombo(*Combo1, presenter_.shownMember());
+    // The members' names, who the items are mostly for, shown whole.
+    QStringList names;
+    for (int i = 0; i < Combo1->count(); ++i)
+        names << Combo1->itemText(i);
+    for (Grid* grid : {Grid1, Grid2})
+        grid->widenColumnFor(3, names);
+    applyLayout();
 }
 
 bool Main_Form::Form_Load()

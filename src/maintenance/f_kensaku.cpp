@@ -6,6 +6,7 @@
 #include "ui/dialog_buttons.h"
 #include "ui/grid.h"
 #include "ui/named.h"
+#include "ui/scrolling_sheet.h"
 #include "ui/ui.h"
 
 #include <QCloseEvent>
@@ -77,8 +78,7 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     layout->addWidget(Grid1, 3);
     layout->addWidget(Text2, 1);
     layout->addLayout(buttons);
-    layout->activate();
-    sizeToContents(*this, QSize(640, 480));
+    putOnScrollingSheet(*this, *layout, 1, QSize(640, 480));
 
     connect(Command1, &QPushButton::clicked, this, &F_kensaku::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &F_kensaku::Command2_Click);

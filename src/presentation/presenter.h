@@ -93,6 +93,8 @@ public:
     // What the status bar keeps saying of the lists on display: whose they
     // are (a colleague's, read only; the archives) and their order.
     QString viewNote() const;
+    // The days of `month` of `year` on which an item of the lists on display falls.
+    QList<int> daysWithItems(int year, int month) const;
     // What an empty list says: how to add an item, where items can be added.
     QString emptyListHint() const { return view_ == View::Own ? kEmptyListHint : QString(); }
     // The memo panel's text; memoChanged() each time it is set.

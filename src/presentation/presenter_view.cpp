@@ -7,6 +7,7 @@
 #include "store/memo.h"
 
 #include <QDir>
+#include <array>
 
 namespace {
 
@@ -76,6 +77,32 @@ QByteArray Presenter::itemBytes(ListChoice list, int row) const
 int Presenter::rowOf(ListChoice list, const QByteArray& record, int near) const
 {
     return withShownList(list, [&](const auto& items) { return findRecord(items, record, near); });
+}
+
+QList<int> Presenter::daysWithItems(int year, int month) const
+{
+    const QByteArray prefix =
+        QStringLiteral("%1/%2/").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).toLatin1();
+    std::array<bool, 32> on{};
+    const auto scan = [&](const auto& list) {
+        for (const auto& item : list.items()) {
+            const QByteArrayView d = item.date.view();
+            if (d.size() != 10 || !d.startsWith(prefix))
+                continue;
+            const int day = (d[8] - '0') * 10 + (d[9] - '0');
+            if (day >= 1 && day <= 31)
+                on[std::size_t(day)] = true;
+        }
+    };
+    withShownLists([&](const auto& todos, const auto& schedules) {
+        scan(todos);
+        scan(schedules);
+    });
+    QList<int> days;
+    for (int day = 1; day <= 31; ++day)
+        if (on[std::size_t(day)])
+            days << day;
+    return days;
 }
 
 Redisplay Presenter::wholeView()

@@ -1,4 +1,5 @@
 #include "ui/dialog_buttons.h"
+#include "ui/scrolling_sheet.h"
 
 #include <QLayout>
 #include <QWidget>
@@ -17,8 +18,7 @@ void finishWithButtons(QDialog& dialog, QVBoxLayout& column, QPushButton& ok, QP
     buttons->addWidget(&ok);
     buttons->addWidget(&cancel);
     column.addLayout(buttons);
-    column.activate();
-    sizeToContents(dialog, preferred);
+    putOnScrollingSheet(dialog, column, 1, preferred);
 }
 
 void sizeToContents(QWidget& window, QSize preferred)

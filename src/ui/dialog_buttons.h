@@ -9,8 +9,9 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-// Ends the dialog's column with `ok` and `cancel`, then gives the dialog
-// `preferred` size or what its contents need, whichever is larger.
+// Ends the dialog's column with `ok` and `cancel`, puts the rest on a sheet
+// that scrolls, then gives the dialog `preferred` size or what its contents
+// need, whichever is larger, within the screen.
 void finishWithButtons(QDialog& dialog, QVBoxLayout& column, QPushButton& ok, QPushButton& cancel, QSize preferred);
 
 // Gives a laid-out window `preferred` size or what its contents need at that

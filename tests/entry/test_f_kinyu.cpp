@@ -70,6 +70,7 @@ private slots:
     void calendarChange_data();
     void calendarChange();
     void cancelChangesNothing();
+    void hoursAndMinutesAreOneTabStopEach();
     void escapeAsksBeforeDroppingTypedText_data();
     void escapeAsksBeforeDroppingTypedText();
 };
@@ -572,6 +573,29 @@ void TestFKinyu::cancelChangesNothing()
     QCOMPARE(readBytes(fx.settingsPath()), settingsBefore);
     QVERIFY(QFileInfo::exists(fx.memo(3)));
     QVERIFY(!f->changes().armAlarm);
+}
+
+void TestFKinyu::hoursAndMinutesAreOneTabStopEach()
+{
+    EntryFixture fx;
+    const auto f = fx.form(1);
+    QVERIFY(showActive(*f));
+    // The arrows move among the hours, by the row and by the column.
+    f->ji[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), f->ji[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), f->ji[7]);
+    // Tab leaves the hours for the minutes, and the minutes for what follows.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(f->frm_fun->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget()->objectName()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->chk_jyuyo);
+    // Back: the hour last used takes the keyboard again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f->ji[7]);
 }
 
 void TestFKinyu::escapeAsksBeforeDroppingTypedText_data()

@@ -6,6 +6,7 @@
 #include "main_form_fixture.h"
 
 #include "store/memo.h"
+#include "ui/calendar.h"
 #include "ui/grid.h"
 
 #include <QAction>
@@ -64,6 +65,8 @@ private slots:
         QCOMPARE(f.store().todos[1].content.text(), QStringLiteral("電話"));
         QCOMPARE(f.store().todos[1].date.text(), QStringLiteral("2026/12/10"));
         QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("登録しました：電話"));
+        // Its day bold in the calendar at once.
+        QCOMPARE(form.CSCalendar1->markedDays(), QList<int>{10});
         // The new item chosen, the keyboard on it.
         QCOMPARE(form.Grid1->row(), 1);
         QCOMPARE(form.focusWidget(), form.Grid1->view());

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,7 +49,17 @@ QStringList cutTexts(QWidget& top)
             qobject_cast<QComboBox*>(w->parentWidget()))
             continue;
         const QFontMetrics fm = w->fontMetrics();
-        if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (auto* cal = qobject_cast<QCalendarWidget*>(w)) {
+            // The grid of days is Qt's; how much room it gets is ours.
+            const QSize need = cal->minimumSizeHint();
+            if (cal->width() < need.width() || cal->height() < need.height())
+                report(cal,
+                       QStringLiteral("calendar %1x%2 for a month of %3x%4")
+                           .arg(cal->width())
+                           .arg(cal->height())
+                           .arg(need.width())
+                           .arg(need.height()));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty() || l->wordWrap())
                 continue;
             if (l->width() < fm.horizontalAdvance(plain(l->text())) || l->height() < fm.height())
@@ -192,7 +203,17 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QApplication::processEvents();
-        const QStringList cut = cutTexts(*w);
+        QStringList cut = cutTexts(*w);
+        // The main window's controls stand apart, whatever room the calendar took.
+        if (form < 0) {
+            const QWidgetList placed = w->findChild<QWidget*>(QStringLiteral("centralWidget"))
+                                           ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (qsizetype i = 0; i < placed.size(); ++i)
+                for (qsizetype j = i + 1; j < placed.size(); ++j)
+                    if (placed[i]->isVisible() && placed[j]->isVisible() &&
+                        placed[i]->geometry().intersects(placed[j]->geometry()))
+                        cut << QStringLiteral("%1 overlaps %2").arg(placed[i]->objectName(), placed[j]->objectName());
+        }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         // A 1280 x 720 screen at the display scale in use, less a panel.
         const qreal scale = w->devicePixelRatioF();

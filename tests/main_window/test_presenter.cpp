@@ -379,6 +379,9 @@ private slots:
         Redisplay d = f.presenter->newItem(QDate(2026, 12, 24), {});
         QCOMPARE(chosen(d), std::pair(ListChoice::Todo, 4));
         QCOMPARE(todoAt(4), QStringLiteral("新件"));
+        // The calendar's bold days: those of the lists on display.
+        QCOMPARE(f.presenter->daysWithItems(2026, 12), (QList<int>{20, 21, 22, 23, 24}));
+        QCOMPARE(f.presenter->daysWithItems(2026, 11), QList<int>{});
 
         // 一番 deleted, then undone: first again, not appended, and chosen.
         (void)f.presenter->select(ListChoice::Todo, 1);
@@ -405,6 +408,7 @@ private slots:
 
         // Reopened from the archives (11/30): chosen first when the own lists show.
         (void)f.presenter->toggleCompleted();
+        QCOMPARE(f.presenter->daysWithItems(2026, 11), QList<int>{30});
         (void)f.presenter->select(ListChoice::Todo, 1);
         d = f.presenter->reopen(1);
         QVERIFY(!d.row);

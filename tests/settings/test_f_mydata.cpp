@@ -84,7 +84,7 @@ void TestFMydata::controlsAfterLoading()
     for (const auto& [widget, name] : named) {
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->objectName(), name);
-        QCOMPARE(widget->parentWidget(), &dlg);
+        QVERIFY(dlg.isAncestorOf(widget));
     }
     QCOMPARE(dlg.Label1->text(), QString("① 自分の名前（又はニックネームなど）を入力して下さい。"));
     QCOMPARE(dlg.Label4->text(), QString("自分の名前："));
