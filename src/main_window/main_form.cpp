@@ -274,6 +274,23 @@ void Main_Form::fitCalendar()
     const QSize placed(twipsToPixels(kCalendar.width), twipsToPixels(kCalendar.height));
     calendarGrowth_ = (CSCalendar1->minimumSizeHint() - placed).expandedTo(QSize(0, 0));
     CSCalendar1->resize(placed + calendarGrowth_);
+    // The column's left-hand controls widen with it, the frames' buttons share
+    // the room again; those at the right keep their places.
+    const int dx = calendarGrowth_.width();
+    for (const auto& [w, p] : {std::pair<QWidget*, Place>{Combo1, kCombo},
+                               {Frame1, kFrame1},
+                               {Frame2, kFrame2},
+                               {Command12, kCommand12},
+                               {Command14, kCommand14}})
+        w->resize(twipsToPixels(p.width) + dx, w->height());
+    for (QGroupBox* frame : {Frame1, Frame2}) {
+        const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        const int left = twipsToPixels(kFrameButton.left);
+        const int each = (frame->width() - 2 * left) / int(std::max<qsizetype>(buttons.size(), 1));
+        for (int i = 0; i < buttons.size(); ++i)
+            buttons[i]->setGeometry(left + i * each, twipsToPixels(kFrameButton.top), each,
+                                    twipsToPixels(kFrameButton.height));
+    }
     const int dy = calendarGrowth_.height();
     for (const auto& [w, p] : {std::pair<QWidget*, Place>{Frame1, kFrame1},
                                {Frame2, kFrame2},
@@ -307,8 +324,8 @@ void Main_Form::applyLayout()
               static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command14), static_cast<QWidget*>(CSCalendar1)})
             w->move(twipsToPixels(h->rightColumnLeft) - dx, w->y());
         for (QWidget* w : {static_cast<QWidget*>(Command13), static_cast<QWidget*>(cmd_syuryo)})
-            w->move(twipsToPixels(h->secondColumnLeft) - dx, w->y());
-        CurTime1->move(twipsToPixels(h->clockLeft) - dx, CurTime1->y());
+            w->move(twipsToPixels(h->secondColumnLeft), w->y());
+        CurTime1->move(twipsToPixels(h->clockLeft), CurTime1->y());
         for (QWidget* w : {static_cast<QWidget*>(Grid1), static_cast<QWidget*>(Grid2), static_cast<QWidget*>(T_memo)})
             w->resize(twipsToPixels(h->listWidth) - dx, w->height());
         // The content column takes what the others, widened for the font, leave.
