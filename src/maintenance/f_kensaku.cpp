@@ -8,6 +8,7 @@
 #include "ui/named.h"
 #include "ui/ui.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,8 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     Option2 = named<QRadioButton>("Option2", Frame1, QStringLiteral("予定"));
     Option3 = named<QRadioButton>("Option3", Frame1, QStringLiteral("やること(完了)"));
     Option4 = named<QRadioButton>("Option4", Frame1, QStringLiteral("予定(完了)"));
+    chk_aimai = named<QCheckBox>("chk_aimai", this,
+                                 QStringLiteral("全角・半角、ひらがな・カタカナ、大文字・小文字を区別しない"));
     Command1 = named<QPushButton>("Command1", this, QStringLiteral("検索"));
     Grid1 = named<Grid>("Grid1", this);
     Text2 = named<QPlainTextEdit>("Text2", this);
@@ -74,6 +77,7 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keyword);
     layout->addWidget(Frame1);
+    layout->addWidget(chk_aimai);
     layout->addWidget(Grid1, 3);
     layout->addWidget(Text2, 1);
     layout->addLayout(buttons);
@@ -94,6 +98,7 @@ void F_kensaku::Form_Load()
     Text1->clear();
     Text2->clear();
     Option1->setChecked(true);
+    chk_aimai->setChecked(false);
     Grid1->setRows(1);
     Grid1->setCols(4);
     const QStringList headings{QStringLiteral("年/月/日"), QStringLiteral("時:分"), QStringLiteral("やること(0件)"),
@@ -144,10 +149,11 @@ void F_kensaku::Command1_Click()
         read = handler.readOrGiveUp(
             [&] { return (file = readFile(resolvePath(dir, name), Locking::Exclusive)).status; }, Scope::Own);
         if (read)
-            result = searchRecords(file.bytes, searched, Text1->text(), [this] {
-                ctx_.ui.yieldToEvents();
-                return !stopRequested_;
-            });
+            result = searchRecords(file.bytes, searched, Text1->text(),
+                                   chk_aimai->isChecked() ? Matching::Folded : Matching::Exact, [this] {
+                                       ctx_.ui.yieldToEvents();
+                                       return !stopRequested_;
+                                   });
     }
     searching_ = false;
     // Given up, or stopped by closing the dialog: the previous result stays.
