@@ -70,14 +70,16 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     keyword->addWidget(Label1);
     keyword->addWidget(Text1, 1);
     keyword->addWidget(Command1);
+    // The folding choice beside the buttons: a row of its own would not leave
+    // the form room on a small screen at a large display scale.
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chk_aimai);
     buttons->addStretch(1);
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keyword);
     layout->addWidget(Frame1);
-    layout->addWidget(chk_aimai);
     layout->addWidget(Grid1, 3);
     layout->addWidget(Text2, 1);
     layout->addLayout(buttons);
