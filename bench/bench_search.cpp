@@ -2,6 +2,8 @@
 //   Search               "検索" in a shown dialog over a 30000-item list whose
 //                        last 100 items hold the keyword (reading, matching,
 //                        yielding to events, showing the hits)
+//   SearchFolded         the same with width, kana and case ignored (every
+//                        content folded before it is looked in)
 //   Floor_ReadFind       one read of the same file and the keyword's bytes
 //                        (code page 932) looked for in it
 #include "bench_support.h"
@@ -12,6 +14,7 @@
 #include "ui/ui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +37,7 @@ struct SearchFolder {
     SearchFolder()
     {
         ItemList<TodoItem> list = randomList<TodoItem>(5, [](TodoItem& item, int i, std::mt19937&) {
-            item.content = Field(i >= kItems - 100 ? QStringLiteral("見つける%1").arg(i) : meetingText(i));
+            item.content = Field(i >= kItems - 100 ? QStringLiteral("ミツケル%1").arg(i) : meetingText(i));
             item.person = Field(kOwnName);
             item.alarm = Field::number(0);
         });
@@ -43,7 +46,7 @@ struct SearchFolder {
     }
 };
 
-void Search(benchmark::State& state)
+void Search(benchmark::State& state, bool folded)
 {
     SearchFolder f;
     BenchUi ui;
@@ -55,7 +58,8 @@ void Search(benchmark::State& state)
                       .memoEditPath = [] { return QString(); },
                       .setMemoEditPath = [](const QString&) {}});
     dialog.show();
-    dialog.Text1->setText(QStringLiteral("見つける"));
+    dialog.Text1->setText(folded ? QStringLiteral("みつける") : QStringLiteral("ミツケル"));
+    dialog.chk_aimai->setChecked(folded);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         dialog.Command1_Click();
@@ -64,12 +68,13 @@ void Search(benchmark::State& state)
             state.SkipWithError("not 100 hits");
     }
 }
-BENCHMARK(Search)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, Exact, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, Folded, true)->Unit(benchmark::kMillisecond);
 
 void Floor_ReadFind(benchmark::State& state)
 {
     SearchFolder f;
-    const QByteArray keyword = cp932::encode(QStringLiteral("見つける"));
+    const QByteArray keyword = cp932::encode(QStringLiteral("ミツケル"));
     for (auto _ : state)
         if (floorReadAndFind(f.path, keyword) != 100)
             state.SkipWithError("not 100 hits");

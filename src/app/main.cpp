@@ -1,5 +1,7 @@
+#include "app/command_line.h"
 #include "app/program_folders.h"
 #include "app/single_instance.h"
+#include "export/calendar_export.h"
 #include "main_window/main_form.h"
 #include "presentation/time_source.h"
 #include "ui/qt_translations.h"
@@ -9,9 +11,51 @@
 #include <QDir>
 #include <QIcon>
 #include <QLocale>
+#include <QTimeZone>
+#include <cstdio>
+
+namespace {
+
+ProgramFolders folders()
+{
+    return programFolders(QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"),
+                          QDir::homePath());
+}
+
+// An export from the command line: no window, no display needed, and no
+// claim on the program folder, so it runs beside an open window (from cron,
+// say). 0, or non-zero with the reason on standard error.
+int exportWithoutWindow(int argc, char** argv, const CommandLine& command)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("poruka"));
+    const QString error = exportOwnCalendar(folders().programDir, command.file, QDateTime::currentDateTimeUtc(),
+                                            QTimeZone::systemTimeZone());
+    if (error.isEmpty())
+        return 0;
+    std::fprintf(stderr, "poruka: %s\n", qPrintable(error));
+    return 1;
+}
+
+}   // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.run) {
+    case CommandLine::Run::Refused:
+        std::fprintf(stderr, "poruka: %s\n", qPrintable(command.error));
+        return 2;
+    case CommandLine::Run::ExportIcs:
+        return exportWithoutWindow(argc, argv, command);
+    case CommandLine::Run::ExportPdf:
+    case CommandLine::Run::Window:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("poruka"));
     // Ties the window to its desktop entry (the dock's icon and name).
@@ -20,8 +64,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     (void)installQtTranslations(app);
 
-    const ProgramFolders folders =
-        programFolders(QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    const ProgramFolders folders = ::folders();
     if (folders.installed)
         QDir().mkpath(folders.programDir);
     // Started again on the same program folder: the running window comes forward.

@@ -229,6 +229,9 @@ void Main_Form::buildMenus()
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
                           &Main_Form::Menu_yarinaosi_Click);
     Menu_koumoku->addSeparator();
+    Menu_ical =
+        item(Menu_koumoku, "Menu_ical", QStringLiteral("&iCalendar に書き出す…"), {}, &Main_Form::Menu_ical_Click);
+    Menu_koumoku->addSeparator();
     Menu_syuryo = item(Menu_koumoku, "Menu_syuryo", QStringLiteral("ぽるか終了(&X)"),
                        {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &Main_Form::Menu_syuryo_Click);
 

@@ -79,6 +79,7 @@ public slots:
     void Menu_modosu_Click();
     void Menu_yarinaosi_Click();
     void Menu_syuryo_Click();
+    void Menu_ical_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -174,6 +175,7 @@ public:
     QAction* Menu_kanryo_torikesi;
     QAction* Menu_modosu;
     QAction* Menu_yarinaosi;
+    QAction* Menu_ical;   // iCalendar に書き出す…
     QAction* Menu_syuryo;
     QMenu* Menu_Settei;
     QAction* Menu_Settei_jibun;

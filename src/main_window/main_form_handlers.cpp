@@ -131,3 +131,4 @@ void Main_Form::Menu_kanryo_torikesi_Click() { redisplay(presenter_.reopen(selec
 void Main_Form::Menu_modosu_Click() { redisplay(presenter_.undo()); }
 void Main_Form::Menu_yarinaosi_Click() { redisplay(presenter_.redo()); }
 void Main_Form::Menu_syuryo_Click() { close(); }
+void Main_Form::Menu_ical_Click() { redisplay(presenter_.exportCalendar()); }

@@ -12,6 +12,9 @@
 #include "settings/f_passw.h"
 #include "ui/ui.h"
 
+#include <QDir>
+#include <QFileDialog>
+
 EntryChanges QtForms::entry(EntryContext context)
 {
     F_kinyu form(std::move(context));
@@ -74,4 +77,13 @@ void QtForms::alarm(const AlarmNotice& notice)
     // Minimised, the window would hide the notice: it stands on its own then.
     F_Alarm form(notice, ui_, window_ && window_->isMinimized() ? nullptr : window_);
     ui_.runModal(form);
+}
+
+QString QtForms::saveFileName(SaveAs kind, const QString& suggested)
+{
+    const bool calendar = kind == SaveAs::Calendar;
+    return QFileDialog::getSaveFileName(
+        window_, calendar ? QStringLiteral("iCalendar に書き出す") : QStringLiteral("PDF に書き出す"),
+        QDir::home().filePath(suggested),
+        calendar ? QStringLiteral("iCalendar (*.ics)") : QStringLiteral("PDF (*.pdf)"));
 }

@@ -21,6 +21,7 @@ public:
     void passwordSettings(const PasswordActions& actions) override;
     void search(SearchContext context) override;
     void alarm(const AlarmNotice& notice) override;
+    QString saveFileName(SaveAs kind, const QString& suggested) override;
 
 private:
     Ui& ui_;

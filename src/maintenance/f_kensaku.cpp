@@ -9,6 +9,7 @@
 #include "ui/scrolling_sheet.h"
 #include "ui/ui.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,8 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     Option2 = named<QRadioButton>("Option2", Frame1, QStringLiteral("予定"));
     Option3 = named<QRadioButton>("Option3", Frame1, QStringLiteral("やること(完了)"));
     Option4 = named<QRadioButton>("Option4", Frame1, QStringLiteral("予定(完了)"));
+    chk_aimai = named<QCheckBox>("chk_aimai", this,
+                                 QStringLiteral("全角・半角、ひらがな・カタカナ、大文字・小文字を区別しない"));
     Command1 = named<QPushButton>("Command1", this, QStringLiteral("検索"));
     Grid1 = named<Grid>("Grid1", this);
     Text2 = named<QPlainTextEdit>("Text2", this);
@@ -68,7 +71,10 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     keyword->addWidget(Label1);
     keyword->addWidget(Text1, 1);
     keyword->addWidget(Command1);
+    // The folding choice beside the buttons: a row of its own would not leave
+    // the form room on a small screen at a large display scale.
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chk_aimai);
     buttons->addStretch(1);
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
@@ -94,6 +100,7 @@ void F_kensaku::Form_Load()
     Text1->clear();
     Text2->clear();
     Option1->setChecked(true);
+    chk_aimai->setChecked(false);
     Grid1->setRows(1);
     Grid1->setCols(4);
     const QStringList headings{QStringLiteral("年/月/日"), QStringLiteral("時:分"), QStringLiteral("やること(0件)"),
@@ -144,10 +151,11 @@ void F_kensaku::Command1_Click()
         read = handler.readOrGiveUp(
             [&] { return (file = readFile(resolvePath(dir, name), Locking::Exclusive)).status; }, Scope::Own);
         if (read)
-            result = searchRecords(file.bytes, searched, Text1->text(), [this] {
-                ctx_.ui.yieldToEvents();
-                return !stopRequested_;
-            });
+            result = searchRecords(file.bytes, searched, Text1->text(),
+                                   chk_aimai->isChecked() ? Matching::Folded : Matching::Exact, [this] {
+                                       ctx_.ui.yieldToEvents();
+                                       return !stopRequested_;
+                                   });
     }
     searching_ = false;
     // Given up, or stopped by closing the dialog: the previous result stays.

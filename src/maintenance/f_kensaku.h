@@ -10,6 +10,7 @@
 #include <functional>
 
 class Grid;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,7 @@ public:
     QRadioButton* Option2;   // 予定
     QRadioButton* Option3;   // やること(完了)
     QRadioButton* Option4;   // 予定(完了)
+    QCheckBox* chk_aimai;   // width, kana and letter case ignored; off: the exact search
     QPushButton* Command1;   // 検索
     Grid* Grid1;
     QPlainTextEdit* Text2;   // memo of the clicked hit

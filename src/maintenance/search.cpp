@@ -1,5 +1,7 @@
 #include "maintenance/search.h"
 
+#include "maintenance/search_folding.h"
+
 #include "store/cp932.h"
 #include "store/list_file.h"
 #include "store/records.h"
@@ -61,9 +63,11 @@ QString searchFileName(SearchTarget target)
 
 bool isArchive(SearchTarget target) { return target == SearchTarget::DoneTodo || target == SearchTarget::DoneSchedule; }
 
-SearchResult searchRecords(const QByteArray& file, SearchTarget target, const QString& keyword,
+SearchResult searchRecords(const QByteArray& file, SearchTarget target, const QString& keyword, Matching matching,
                            const std::function<bool()>& keepGoing)
 {
+    const bool folded = matching == Matching::Folded;
+    const QString wanted = folded ? foldForSearch(keyword) : keyword;
     constexpr int kYieldEvery = 256;
     const Layout layout = layoutOf(target);
     SearchResult result;
@@ -78,7 +82,7 @@ SearchResult searchRecords(const QByteArray& file, SearchTarget target, const QS
         if (int(result.hits.size()) < kMaxHits) {
             const QByteArrayView content = record[std::size_t(layout.content)];
             const QString text = cp932::decode(content.data(), content.size());
-            if (!text.isEmpty() && text.contains(keyword)) {
+            if (!text.isEmpty() && (folded ? foldForSearch(text) : text).contains(wanted)) {
                 SearchHit hit;
                 hit.date = shownDate(record[std::size_t(layout.date)]);
                 if (layout.time >= 0)

@@ -34,9 +34,14 @@ struct SearchResult {
 QString searchFileName(SearchTarget target);
 bool isArchive(SearchTarget target);
 
-// Finds the records whose content holds `keyword`, compared character for
-// character (case and width count; an empty keyword finds every record with a
-// content). `keepGoing` is asked between records (every few hundred): it may
-// let pending events run, and stops the search when it returns false.
-SearchResult searchRecords(const QByteArray& file, SearchTarget target, const QString& keyword,
+// How a keyword meets a content: character for character (case and width
+// count), or with both sides folded by foldForSearch (width, hiragana or
+// katakana, and letter case ignored).
+enum class Matching { Exact, Folded };
+
+// Finds the records whose content holds `keyword` (an empty keyword finds
+// every record with a content); a hit shows the content as it is. `keepGoing`
+// is asked between records (every few hundred): it may let pending events
+// run, and stops the search when it returns false.
+SearchResult searchRecords(const QByteArray& file, SearchTarget target, const QString& keyword, Matching matching,
                            const std::function<bool()>& keepGoing = {});

@@ -15,6 +15,8 @@
 #include <optional>
 
 enum class ItemQuestion { Delete, Transcribe };
+// What a file chosen to write will hold.
+enum class SaveAs { Calendar, Pdf };
 
 class Forms {
 public:
@@ -35,4 +37,11 @@ public:
     virtual void search(SearchContext context) = 0;
     // F_Alarm, until the user closes it.
     virtual void alarm(const AlarmNotice& notice) = 0;
+    // Where to write a file, `suggested` the name offered; empty when cancelled.
+    virtual QString saveFileName(SaveAs kind, const QString& suggested)
+    {
+        (void)kind;
+        (void)suggested;
+        return {};
+    }
 };

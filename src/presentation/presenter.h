@@ -140,6 +140,21 @@ public:
     Redisplay editOwnSettings();
     Redisplay editMembers();
     Redisplay editPassword();
+    // 「iCalendar に書き出す…」: the lists on display (a colleague's as shown,
+    // secret items masked; in 完了表示 the own open lists) into a file the
+    // user chooses.
+    Redisplay exportCalendar();
+    // Whose lists an export or a print takes: f(ToDo list, schedule list,
+    // their owner's name, their folder).
+    template <class F> decltype(auto) withExportedLists(F&& f) const
+    {
+        const ItemStore& s = core_.store();
+        const AppSettings& settings = core_.settings();
+        if (view_ == View::Member)
+            return f(s.memberTodos, s.memberSchedules, settings.memberName(shownMember_),
+                     settings.memberDirectory(shownMember_));
+        return f(s.todos, s.schedules, settings.ownName(), settings.ownDirectory());
+    }
 
     // The alarm: the "HH:MM" the clock is to be armed with ("23:59" when
     // none), and, when it went off at `rang`, the notices of the items due

@@ -26,7 +26,12 @@ QString decode(const char* data, qsizetype size)
         return {};
     // Never more characters than bytes: one allocation, then trimmed.
     QString out(size, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    out.truncate(decodeInto(data, size, reinterpret_cast<char16_t*>(out.data())));
+    return out;
+}
+
+qsizetype decodeInto(const char* data, qsizetype size, char16_t* const begin)
+{
     char16_t* dst = begin;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* const end = p + size;
@@ -57,8 +62,7 @@ QString decode(const char* data, qsizetype size)
         *dst++ = u'\uFFFD';
         ++p;
     }
-    out.truncate(dst - begin);
-    return out;
+    return dst - begin;
 }
 
 QByteArray encode(QStringView text)

@@ -14,6 +14,10 @@
 namespace cp932 {
 
 QString decode(const char* data, qsizetype size);
+// The same into `out`, which has room for `size` units (never more characters
+// than bytes); returns how many it wrote. For callers that decode many short
+// texts without keeping them.
+qsizetype decodeInto(const char* data, qsizetype size, char16_t* out);
 inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
 QByteArray encode(QStringView text);
 // True when every character of the text has a code page 932 code.

@@ -436,8 +436,11 @@ mode_t newFileMode()
 // writer lock, the temporary is the one the lock names, and the rename
 // happens only while the lock is still this one's. `written` gets the
 // version written as the file server has it after the rename.
+// What fills a new temporary file: false, with errno set, when it could not.
+using Fill = std::function<bool(int fd, const QByteArray& tmpName)>;
+
 FileStatus replaceFile(const QString& requestedPath, const QString& path, const QByteArray& bytes, mode_t mode,
-                       const WriterLock* writer, Fingerprint* written)
+                       const WriterLock* writer, Fingerprint* written, const Fill* fill = nullptr)
 {
     QByteArray tmpName;
     std::optional<Fd> tmp;
@@ -456,8 +459,8 @@ FileStatus replaceFile(const QString& requestedPath, const QString& path, const 
         return failure(path, errno);
     // The new file keeps the old one's permissions, where the file system keeps any.
     fs::fchmod(tmp->get(), tmpName, mode & 07777);
-    if (!fs::writeAll(tmp->get(), tmpName, bytes) || !fs::fsync(tmp->get(), tmpName) ||
-        !fs::close(tmp->release(), tmpName)) {
+    const bool filled = fill ? (*fill)(tmp->get(), tmpName) : fs::writeAll(tmp->get(), tmpName, bytes);
+    if (!filled || !fs::fsync(tmp->get(), tmpName) || !fs::close(tmp->release(), tmpName)) {
         const int err = errno;
         fs::unlink(tmpName);
         return failure(path, err);
@@ -507,6 +510,32 @@ FileStatus writeFile(const QString& requestedPath, const QByteArray& bytes)
     struct stat st { };
     const mode_t mode = fs::lstat(local(target.path), st) ? st.st_mode : newFileMode();
     return replaceFile(requestedPath, target.path, bytes, mode, nullptr, nullptr);
+}
+
+FileStatus writeFileInPieces(const QString& requestedPath, const std::function<bool(const PutPiece& put)>& produce)
+{
+    const Target target = accessTarget(requestedPath);
+    if (!target.problem.ok())
+        return target.problem;
+    struct stat st { };
+    const mode_t mode = fs::lstat(local(target.path), st) ? st.st_mode : newFileMode();
+    const Fill fill = [&](int fd, const QByteArray& tmpName) {
+        qint64 at = 0;
+        int err = 0;
+        const bool made = produce([&](QByteArrayView piece) {
+            if (!fs::writeAll(fd, tmpName, QByteArray::fromRawData(piece.data(), piece.size()))) {
+                err = errno;
+                return false;
+            }
+            fs::startWriteback(fd, tmpName, at, piece.size());
+            at += piece.size();
+            return true;
+        });
+        if (!made)
+            errno = err != 0 ? err : ECANCELED;
+        return made;
+    };
+    return replaceFile(requestedPath, target.path, {}, mode, nullptr, nullptr, &fill);
 }
 
 bool isUnchanged(const QString& path, Fingerprint& seen)

@@ -132,6 +132,13 @@ ReadResult readFile(const QString& path, Locking locking, qint64 limit = -1, QBy
 ReadResult readFileIgnoringCase(const QString& dir, const QString& name, Locking locking);
 // Gives the file (created when missing) new content, as the header says.
 FileStatus writeFile(const QString& path, const QByteArray& bytes);
+// Gives the file new content as writeFile does, the bytes handed over in
+// pieces: `produce` calls `put` with each piece in order and returns true when
+// all were put. Each piece goes to the disk as it comes, so the disk works
+// while the next is made, and no whole copy of a large file is held. Nothing
+// is replaced when `produce` returns false or a piece cannot be written.
+using PutPiece = std::function<bool(QByteArrayView piece)>;
+FileStatus writeFileInPieces(const QString& path, const std::function<bool(const PutPiece& put)>& produce);
 // Creates a list file under its writer lock, unless it is there by now.
 FileStatus createExclusively(const QString& path, const QByteArray& bytes);
 

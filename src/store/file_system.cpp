@@ -250,6 +250,12 @@ bool fsync(int fd, const QByteArray& path)
     return ::fsync(fd) == 0;
 }
 
+void startWriteback(int fd, const QByteArray& path, qint64 offset, qint64 size)
+{
+    if (answer(FileCall::Sync, path) == CallAnswer::Make)
+        (void)::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 bool fchmod(int fd, const QByteArray& path, mode_t mode)
 {
     return allowed(FileCall::Write, path) && ::fchmod(fd, mode) == 0;

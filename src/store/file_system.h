@@ -55,6 +55,10 @@ bool readWhole(int fd, const QByteArray& path, qint64 expectedSize, QByteArray& 
 bool readAt(int fd, const QByteArray& path, char* buffer, qint64 size, qint64 offset);
 bool writeAll(int fd, const QByteArray& path, const QByteArray& bytes);
 bool fsync(int fd, const QByteArray& path);
+// Asks the system to start writing the range to the disk now, without
+// waiting: a later fsync then has less left to wait for. Only a hint; where
+// the file system has no such call nothing happens.
+void startWriteback(int fd, const QByteArray& path, qint64 offset, qint64 size);
 bool fchmod(int fd, const QByteArray& path, mode_t mode);
 bool ftruncate(int fd, const QByteArray& path, qint64 size);
 bool rename(const QByteArray& from, const QByteArray& to);

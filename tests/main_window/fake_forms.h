@@ -63,6 +63,12 @@ public:
             onAlarm(notice);
     }
 
+    QString saveFileName(SaveAs kind, const QString& suggested) override
+    {
+        asked << (kind == SaveAs::Calendar ? QStringLiteral("save:ics ") : QStringLiteral("save:pdf ")) + suggested;
+        return savePaths.isEmpty() ? QString() : savePaths.dequeue();
+    }
+
     // The entry form filled in as `state` and registered.
     void registers(EntryState state)
     {
@@ -83,6 +89,7 @@ public:
     QQueue<std::optional<MemberEntry>> memberEntries;
     QQueue<bool> conversions;
     QQueue<bool> passwords;
+    QQueue<QString> savePaths;   // where each file is to be written
     std::function<void(const PasswordActions&)> onPasswordSettings;
     std::function<void(const AlarmNotice&)> onAlarm;
 };

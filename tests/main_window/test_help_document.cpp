@@ -65,9 +65,10 @@ private slots:
                 captions << a->text();
         }
         QVERIFY(captions.size() > 15);
-        // A menu's caption without its mnemonic ("(&S)").
+        // A menu's caption without its mnemonic ("(&S)", or "&" before a letter of its own).
         for (QString caption : captions) {
             caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+            caption.remove(QLatin1Char('&'));
             QVERIFY2(text.contains(caption), qPrintable(caption));
         }
         // And what the user meets elsewhere: the entry form, the notice, the dialogs.

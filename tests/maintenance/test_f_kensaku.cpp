@@ -10,6 +10,7 @@
 #include "store/memo.h"
 #include "ui/grid.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,6 +85,8 @@ private slots:
         QCOMPARE((QStringList{d.Option1->text(), d.Option2->text(), d.Option3->text(), d.Option4->text()}),
                  (QStringList{"やること", "予定", "やること(完了)", "予定(完了)"}));
         QVERIFY(d.Option1->isChecked());
+        QCOMPARE(d.chk_aimai->text(), QStringLiteral("全角・半角、ひらがな・カタカナ、大文字・小文字を区別しない"));
+        QVERIFY(!d.chk_aimai->isChecked());
         QCOMPARE((QStringList{d.Command1->text(), d.Command2->text(), d.Command3->text()}),
                  (QStringList{"検索", "メモ編集", "検索終了"}));
         QCOMPARE(d.Grid1->rows(), 1);
@@ -125,6 +128,59 @@ private slots:
                  QStringList{"検索結果が１００件を越えましたので\n１００件を越えた分は検索を打ち切りました。"});
         QCOMPARE(d.Grid1->cellText(1, 0), QStringLiteral("期限無"));
         QCOMPARE(d.Grid1->cellText(1, 1), QString());
+    }
+
+    // The box off, the search is exact; on, width, kana and case are ignored
+    // on both sides and the hits show their content as written. Readings are
+    // never guessed, and the 100-hit limit stays.
+    void searchAsTyped()
+    {
+        SearchFixture f;
+        ItemList<TodoItem> todos;
+        for (const char* c : {"カイギ室予約", "会議", "ｶｲｷﾞ資料", "ＰＣ返却", "pc設定"}) {
+            TodoItem t;
+            t.date = Field("2026/12/24");
+            t.time = Field("10:00");
+            t.content = Field(QString::fromUtf8(c));
+            t.person = Field(QStringLiteral("山田"));
+            todos.append(t);
+        }
+        writeBytes(f.dataDir + "todo.dat", serializeList(newListHeader(), todos));
+        F_kensaku d(f.context());
+        const auto search = [&](const QString& keyword, bool folded) {
+            d.chk_aimai->setChecked(folded);
+            d.Text1->setText(keyword);
+            d.Command1->click();
+            return column(*d.Grid1, 2);
+        };
+        QCOMPARE(search(QStringLiteral("かいぎ"), false), QStringList{});
+        QCOMPARE(search(QStringLiteral("カイギ"), false), QStringList{"カイギ室予約"});
+        QCOMPARE(search(QStringLiteral("かいぎ"), true), (QStringList{"カイギ室予約", "ｶｲｷﾞ資料"}));
+        QCOMPARE(search(QStringLiteral("ｶｲｷﾞ"), true), (QStringList{"カイギ室予約", "ｶｲｷﾞ資料"}));
+        QCOMPARE(d.Grid1->cellText(0, 2), QStringLiteral("やること(検索結果2件)"));
+        QCOMPARE(d.Grid1->cellText(1, 0), QStringLiteral("2026/12/24"));
+        QCOMPARE(search(QStringLiteral("Pc"), true), (QStringList{"ＰＣ返却", "pc設定"}));
+        QCOMPARE(search(QStringLiteral("Pc"), false), QStringList{});
+        QCOMPARE(search(QStringLiteral("会議"), true), QStringList{"会議"});
+        QVERIFY(f.ui.messages.isEmpty());
+
+        F_kensaku again(f.context());
+        QVERIFY(!again.chk_aimai->isChecked());
+    }
+
+    void hundredHitsFolded()
+    {
+        SearchFixture f;
+        F_kensaku d(f.context());
+        d.chk_aimai->setChecked(true);
+        d.Text1->setText(QStringLiteral("ﾃﾞﾝﾜ"));
+        d.Command1->click();
+        QCOMPARE(d.Grid1->rows(), 1);   // 電話 has no reading here
+        d.Text1->setText(QString());
+        d.Command1->click();
+        QCOMPARE(d.Grid1->rows(), 101);
+        QCOMPARE(f.ui.messageTexts(),
+                 QStringList{"検索結果が１００件を越えましたので\n１００件を越えた分は検索を打ち切りました。"});
     }
 
     // A missing list: its message, and the grid keeps the last result.

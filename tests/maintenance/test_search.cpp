@@ -39,33 +39,55 @@ QStringList contents(const SearchResult& r)
 
 }   // namespace
 
+Q_DECLARE_METATYPE(Matching)
+
 class TestSearch : public QObject {
     Q_OBJECT
 private slots:
     void matching_data()
     {
         QTest::addColumn<QString>("keyword");
+        QTest::addColumn<Matching>("matching");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("substring anywhere") << "会議" << QStringList{"定例会議", "会議資料", "●会議室予約"};
-        QTest::newRow("case counts") << "abc" << QStringList{"abc"};
-        QTest::newRow("width counts") << "ＡＢＣ" << QStringList{"ＡＢＣ"};
-        QTest::newRow("half-width kana are not full-width") << "ｶﾅ" << QStringList{"ｶﾅ"};
-        QTest::newRow("the important mark is content") << "●" << QStringList{"●会議室予約"};
+        const Matching exact = Matching::Exact;
+        const Matching folded = Matching::Folded;
+        QTest::newRow("substring anywhere") << "会議" << exact << QStringList{"定例会議", "会議資料", "●会議室予約"};
+        QTest::newRow("case counts") << "abc" << exact << QStringList{"abc", "ｂａｄ abc"};
+        QTest::newRow("width counts") << "ＡＢＣ" << exact << QStringList{"ＡＢＣ"};
+        QTest::newRow("half-width kana are not full-width") << "ｶﾅ" << exact << QStringList{"ｶﾅ"};
+        QTest::newRow("the important mark is content") << "●" << exact << QStringList{"●会議室予約"};
         QTest::newRow("empty keyword: every record with content")
-            << "" << QStringList{"定例会議", "abc",      "ABC",         "ＡＢＣ",         "カナ",
-                                 "ｶﾅ",       "会議資料", "●会議室予約", "bad \uFFFD@ mid"};
-        QTest::newRow("invalid bytes: the valid part still matches") << "mid" << QStringList{"bad \uFFFD@ mid"};
-        QTest::newRow("nothing") << "存在しない" << QStringList{};
+            << "" << exact
+            << QStringList{"定例会議", "abc",         "ABC",          "ＡＢＣ",     "カナ",           "ｶﾅ",
+                           "会議資料", "●会議室予約", "カイギ室予約", "ｂａｄ abc", "bad \uFFFD@ mid"};
+        QTest::newRow("invalid bytes: the valid part still matches")
+            << "mid" << exact << QStringList{"bad \uFFFD@ mid"};
+        QTest::newRow("nothing") << "存在しない" << exact << QStringList{};
+        QTest::newRow("folded: half-width with voiced mark") << "ｶｲｷﾞ" << folded << QStringList{"カイギ室予約"};
+        QTest::newRow("folded: hiragana") << "かいぎ" << folded << QStringList{"カイギ室予約"};
+        QTest::newRow("folded: katakana") << "カイギ" << folded << QStringList{"カイギ室予約"};
+        QTest::newRow("folded: case and width, both sides")
+            << "Abc" << folded << QStringList{"abc", "ABC", "ＡＢＣ", "ｂａｄ abc"};
+        QTest::newRow("folded: full-width keyword, half-width kana content")
+            << "かな" << folded << QStringList{"カナ", "ｶﾅ"};
+        QTest::newRow("folded: the important mark is still content") << "●会議" << folded << QStringList{"●会議室予約"};
+        QTest::newRow("folded: no reading conversion") << "ていれいかいぎ" << folded << QStringList{};
+        QTest::newRow("folded: empty keyword as before")
+            << "" << folded
+            << QStringList{"定例会議", "abc",         "ABC",          "ＡＢＣ",     "カナ",           "ｶﾅ",
+                           "会議資料", "●会議室予約", "カイギ室予約", "ｂａｄ abc", "bad \uFFFD@ mid"};
     }
     void matching()
     {
         QFETCH(QString, keyword);
+        QFETCH(Matching, matching);
         QFETCH(QStringList, found);
         QList<TodoItem> items;
-        for (const char* c : {"定例会議", "abc", "ABC", "ＡＢＣ", "カナ", "ｶﾅ", "会議資料", "●会議室予約", ""})
+        for (const char* c : {"定例会議", "abc", "ABC", "ＡＢＣ", "カナ", "ｶﾅ", "会議資料", "●会議室予約",
+                              "カイギ室予約", "ｂａｄ abc", ""})
             items << todo("2026/12/24", "10:00", sjis(c));
-        items.insert(8, todo("2026/12/24", "10:00", QByteArray("bad \x85\x40") + " mid"));
-        const SearchResult r = searchRecords(todoFile(items), SearchTarget::Todo, keyword);
+        items.insert(10, todo("2026/12/24", "10:00", QByteArray("bad \x85\x40") + " mid"));
+        const SearchResult r = searchRecords(todoFile(items), SearchTarget::Todo, keyword, matching);
         QCOMPARE(contents(r), found);
         QVERIFY(!r.cut);
     }
@@ -89,8 +111,8 @@ private slots:
     {
         QFETCH(QByteArray, date);
         QFETCH(QByteArray, time);
-        const SearchResult r =
-            searchRecords(todoFile({todo(date.constData(), time.constData(), "x", 7)}), SearchTarget::Todo, "x");
+        const SearchResult r = searchRecords(todoFile({todo(date.constData(), time.constData(), "x", 7)}),
+                                             SearchTarget::Todo, "x", Matching::Exact);
         QCOMPARE(r.hits.size(), std::size_t(1));
         QTEST(r.hits[0].date, "shownDate");
         QTEST(r.hits[0].time, "shownTime");
@@ -112,7 +134,7 @@ private slots:
         d.doneDate = Field("2026/12/05");
         done.append(d);
         const SearchResult r =
-            searchRecords(serializeRecords(done), SearchTarget::DoneSchedule, QStringLiteral("会議"));
+            searchRecords(serializeRecords(done), SearchTarget::DoneSchedule, QStringLiteral("会議"), Matching::Exact);
         QCOMPARE(r.hits.size(), std::size_t(2));
         QCOMPARE(r.hits[0].date, QStringLiteral("今日中"));
         QCOMPARE(r.hits[1].date, QStringLiteral("2026/12/05"));
@@ -135,7 +157,8 @@ private slots:
         for (int i = 0; i < matching; ++i)
             items << todo("2026/12/24", "10:00", "hit " + QByteArray::number(i));
         items << todo("2026/12/24", "10:00", "other");
-        const SearchResult r = searchRecords(todoFile(items), SearchTarget::Todo, QStringLiteral("hit"));
+        const SearchResult r =
+            searchRecords(todoFile(items), SearchTarget::Todo, QStringLiteral("ＨＩＴ"), Matching::Folded);
         QCOMPARE(int(r.hits.size()), std::min(matching, kMaxHits));
         QCOMPARE(r.cut, matching >= kMaxHits);
         QCOMPARE(r.hits.back().content, QStringLiteral("hit %1").arg(std::min(matching, kMaxHits) - 1));
@@ -148,8 +171,8 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             items << todo("2026/12/24", "10:00", "x");
         int asked = 0;
-        const SearchResult r =
-            searchRecords(todoFile(items), SearchTarget::Todo, QStringLiteral("x"), [&] { return ++asked < 3; });
+        const SearchResult r = searchRecords(todoFile(items), SearchTarget::Todo, QStringLiteral("x"), Matching::Exact,
+                                             [&] { return ++asked < 3; });
         QVERIFY(r.stopped);
         QCOMPARE(asked, 3);
     }

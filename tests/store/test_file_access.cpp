@@ -109,6 +109,7 @@ private slots:
     void readerOpensAgainAfterARename();
     void writerOpensAgainAfterARename();
     void writeThroughASymbolicLink();
+    void writeInPieces();
     void appendAfterALastLineWithoutEnd();
     void linksAndSpecialFiles_data();
     void linksAndSpecialFiles();
@@ -712,6 +713,52 @@ void TestFileAccess::reasonsInJapanese()
     s.error = FileError::Other;
     s.sysError = err;
     QTEST(s.detail(), "reason");
+}
+
+// A file written a piece at a time: all of them in order, or, when the
+// producer gives up or a piece cannot be written, the old file whole and no
+// temporary left beside it.
+void TestFileAccess::writeInPieces()
+{
+    QTemporaryDir dir;
+    const QString path = dirOf(dir) + "out.ics";
+    const auto pieces = [](const QList<QByteArray>& list, int giveUpAfter = -1) {
+        return [=](const PutPiece& put) {
+            for (int i = 0; i < list.size(); ++i) {
+                if (i == giveUpAfter)
+                    return false;
+                if (!put(list[i]))
+                    return false;
+            }
+            return true;
+        };
+    };
+    QVERIFY(writeFileInPieces(path, pieces({"BEGIN", "", ":", QByteArray(300000, 'x'), "END"})).ok());
+    QCOMPARE(readBytes(path), "BEGIN:" + QByteArray(300000, 'x') + "END");
+
+    FileStatus s = writeFileInPieces(path, pieces({"new", "er"}, 1));
+    QVERIFY(!s.ok());
+    QCOMPARE(readBytes(path), "BEGIN:" + QByteArray(300000, 'x') + "END");
+    QCOMPARE(entries(dir.path()), QStringList{"out.ics"});
+
+    int writes = 0;
+    bool refused = false;
+    setFileCallHook([&](FileCall call, const QByteArray&) {
+        return call == FileCall::Write && ++writes == 3 ? CallAnswer::Fail : CallAnswer::Make;
+    });
+    s = writeFileInPieces(path, [&](const PutPiece& put) {
+        for (const char* piece : {"a", "b", "c", "d"})
+            if (!put(piece)) {
+                refused = true;
+                return false;
+            }
+        return true;
+    });
+    setFileCallHook({});
+    QVERIFY(refused);
+    QCOMPARE(s.error, FileError::Other);
+    QCOMPARE(readBytes(path), "BEGIN:" + QByteArray(300000, 'x') + "END");
+    QCOMPARE(entries(dir.path()), QStringList{"out.ics"});
 }
 
 PORUKA_TEST_MAIN(TestFileAccess)
