@@ -71,15 +71,15 @@ F_kensaku::F_kensaku(SearchContext context) : QDialog(context.mainWindow), ctx_(
     keyword->addWidget(Label1);
     keyword->addWidget(Text1, 1);
     keyword->addWidget(Command1);
-    // The folding choice beside the buttons: a row of its own would not leave
-    // the form room on a small screen at a large display scale.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chk_aimai);
     buttons->addStretch(1);
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
+    // The folding choice goes with the keyword; on a small screen the sheet
+    // scrolls rather than cut it.
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keyword);
+    layout->addWidget(chk_aimai);
     layout->addWidget(Frame1);
     layout->addWidget(Grid1, 3);
     layout->addWidget(Text2, 1);
