@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -11,25 +12,29 @@ namespace {
 class ButtonGridKeys final : public QObject {
 public:
     ButtonGridKeys(const QList<QAbstractButton*>& buttons, int columns, QObject* parent)
-        : QObject(parent), buttons_(buttons), columns_(columns)
+        : QObject(parent), columns_(columns)
     {
-        for (QAbstractButton* b : buttons_)
+        for (QAbstractButton* b : buttons) {
+            buttons_ << b;
             b->installEventFilter(this);
+        }
         makeStop(buttons_.front());
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* button = static_cast<QAbstractButton*>(watched);
+        const auto at = std::find(buttons_.cbegin(), buttons_.cend(), watched);
+        if (at == buttons_.cend())
+            return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::FocusIn) {
-            makeStop(button);
+            makeStop(*at);
         } else if (event->type() == QEvent::KeyPress) {
             const int step = stepOf(static_cast<QKeyEvent*>(event)->key());
             if (step != 0) {
                 // The nearest usable button that way, if any.
-                for (qsizetype i = buttons_.indexOf(button) + step; i >= 0 && i < buttons_.size(); i += step)
-                    if (buttons_[i]->isEnabled()) {
+                for (qsizetype i = (at - buttons_.cbegin()) + step; i >= 0 && i < buttons_.size(); i += step)
+                    if (buttons_[i] && buttons_[i]->isEnabled()) {
                         buttons_[i]->setFocus(Qt::TabFocusReason);
                         break;
                     }
@@ -57,13 +62,15 @@ private:
     }
 
     // Only `stop` takes the Tab key; the others take a click.
-    void makeStop(QAbstractButton* stop)
+    void makeStop(const QWidget* stop)
     {
-        for (QAbstractButton* b : buttons_)
-            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        for (const QPointer<QWidget>& b : buttons_)
+            if (b)
+                b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
-    QList<QAbstractButton*> buttons_;
+    // Held as widgets: a button being destroyed is no button any more.
+    QList<QPointer<QWidget>> buttons_;
     int columns_;
 };
 
