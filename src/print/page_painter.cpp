@@ -72,6 +72,12 @@ void paintPage(QPainter& painter, const Geometry& g, const Page& page, const Pri
 
 }   // namespace
 
+QPageLayout printPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 QFont printFont()
 {
     QFont font;
@@ -117,8 +123,7 @@ QString writePdf(const QString& path, const PrintDocument& document)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(printPageLayout());
         writer.setResolution(600);
         writer.setTitle(document.owner + QStringLiteral(" のやることと予定"));
         writer.setCreator(QStringLiteral("ぽるか"));

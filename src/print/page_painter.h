@@ -6,10 +6,14 @@
 #include "export/page_layout.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 
 class QPagedPaintDevice;
 class QPainter;
+
+// A4 portrait with margins of 15 mm: the page of the PDF and the printer's first choice.
+QPageLayout printPageLayout();
 
 // The font the pages are printed in.
 QFont printFont();
