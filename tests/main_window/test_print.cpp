@@ -1,8 +1,13 @@
 // 「印刷…」 from the presenter: the print preview gets the lists on display as
 // the grids show them, in their order, a colleague's with secret items
-// masked, the archives in 完了表示, under the name of whose they are.
+// masked, the archives in 完了表示, under the name of whose they are; and the
+// real preview draws pages of them.
 #include "common/test_main.h"
 #include "presenter_fixture.h"
+
+#include "main_window/qt_forms.h"
+
+#include <QPrintPreviewWidget>
 
 namespace {
 
@@ -86,6 +91,41 @@ private slots:
             }
         }
         QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // The real preview, on its A4 printer: one page for empty lists, more
+    // than one for 300 rows (an A4 page holds some fifty).
+    void previewDrawsThePages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty lists") << 0;
+        QTest::newRow("300 rows") << 300;
+    }
+    void previewDrawsThePages()
+    {
+        QFETCH(int, rows);
+        PresenterFixture f;
+        PrintDocument doc{.owner = QStringLiteral("山田"), .date = QDate(2026, 12, 10), .sections = {}};
+        doc.sections << PrintSection{.title = QStringLiteral("やること"), .rows = {}};
+        for (int i = 0; i < rows; ++i)
+            doc.sections[0].rows << PrintRow{QStringLiteral("2026/12/20"), QStringLiteral("10:00"),
+                                             QStringLiteral("件%1").arg(i), QStringLiteral("山田")};
+        int pages = -1;
+        f.ui.onDialog(QStringLiteral("F_insatu"), [&pages](QDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            if (preview) {
+                preview->updatePreview();
+                pages = preview->pageCount();
+            }
+            return int(QDialog::Rejected);
+        });
+        QtForms forms(f.ui, nullptr, f.programDir);
+        forms.printPreview(doc);
+        QCOMPARE(f.ui.dialogsShown, QStringList{"F_insatu"});
+        if (rows == 0)
+            QCOMPARE(pages, 1);
+        else
+            QVERIFY2(pages > 1 && pages < rows / 20, qPrintable(QString::number(pages)));
     }
 };
 
