@@ -4,11 +4,13 @@
 #include "export/calendar_export.h"
 #include "main_window/main_form.h"
 #include "presentation/time_source.h"
+#include "print/page_painter.h"
 #include "ui/qt_translations.h"
 #include "ui/ui.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QTimeZone>
@@ -37,6 +39,28 @@ int exportWithoutWindow(int argc, char** argv, const CommandLine& command)
     return 1;
 }
 
+// The same for a PDF: fonts need Qt Gui, whose platform is the offscreen one
+// unless the caller chose another, so no display is needed.
+int exportPdfWithoutWindow(int argc, char** argv, const CommandLine& command)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's remarks on a session without a desktop (no runtime
+    // folder, say) would reach a cron job's mail on every run; only what
+    // went wrong is said.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "poruka: %s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("poruka"));
+    const QString error = exportOwnPdf(folders().programDir, command.file, QDate::currentDate());
+    if (error.isEmpty())
+        return 0;
+    std::fprintf(stderr, "poruka: %s\n", qPrintable(error));
+    return 1;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -52,6 +76,7 @@ int main(int argc, char** argv)
     case CommandLine::Run::ExportIcs:
         return exportWithoutWindow(argc, argv, command);
     case CommandLine::Run::ExportPdf:
+        return exportPdfWithoutWindow(argc, argv, command);
     case CommandLine::Run::Window:
         break;
     }

@@ -231,6 +231,8 @@ void Main_Form::buildMenus()
     Menu_koumoku->addSeparator();
     Menu_ical =
         item(Menu_koumoku, "Menu_ical", QStringLiteral("&iCalendar に書き出す…"), {}, &Main_Form::Menu_ical_Click);
+    Menu_insatu = item(Menu_koumoku, "Menu_insatu", QStringLiteral("印刷…"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                       &Main_Form::Menu_insatu_Click);
     Menu_koumoku->addSeparator();
     Menu_syuryo = item(Menu_koumoku, "Menu_syuryo", QStringLiteral("ぽるか終了(&X)"),
                        {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &Main_Form::Menu_syuryo_Click);

@@ -80,6 +80,7 @@ public slots:
     void Menu_yarinaosi_Click();
     void Menu_syuryo_Click();
     void Menu_ical_Click();
+    void Menu_insatu_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -176,6 +177,7 @@ public:
     QAction* Menu_modosu;
     QAction* Menu_yarinaosi;
     QAction* Menu_ical;   // iCalendar に書き出す…
+    QAction* Menu_insatu;   // 印刷…
     QAction* Menu_syuryo;
     QMenu* Menu_Settei;
     QAction* Menu_Settei_jibun;

@@ -132,3 +132,4 @@ void Main_Form::Menu_modosu_Click() { redisplay(presenter_.undo()); }
 void Main_Form::Menu_yarinaosi_Click() { redisplay(presenter_.redo()); }
 void Main_Form::Menu_syuryo_Click() { close(); }
 void Main_Form::Menu_ical_Click() { redisplay(presenter_.exportCalendar()); }
+void Main_Form::Menu_insatu_Click() { redisplay(presenter_.print()); }

@@ -6,6 +6,7 @@
 #include "maintenance/f_kensaku.h"
 #include "maintenance/f_sakujo.h"
 #include "maintenance/f_y2k.h"
+#include "print/page_painter.h"
 #include "settings/f_ansyo.h"
 #include "settings/f_memdata.h"
 #include "settings/f_mydata.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 EntryChanges QtForms::entry(EntryContext context)
 {
@@ -86,4 +89,18 @@ QString QtForms::saveFileName(SaveAs kind, const QString& suggested)
         window_, calendar ? QStringLiteral("iCalendar に書き出す") : QStringLiteral("PDF に書き出す"),
         QDir::home().filePath(suggested),
         calendar ? QStringLiteral("iCalendar (*.ics)") : QStringLiteral("PDF (*.pdf)"));
+}
+
+void QtForms::printPreview(const PrintDocument& document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(printPageLayout());
+    printer.setDocName(document.owner + QStringLiteral(" のやることと予定"));
+    QPrintPreviewDialog dialog(&printer, window_);
+    dialog.setObjectName(QStringLiteral("F_insatu"));
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    // The preview and the printer draw the same pages, laid out for the paper chosen.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter* target) { (void)paintDocument(*target, document); });
+    ui_.runModal(dialog);
 }

@@ -22,6 +22,7 @@ public:
     void search(SearchContext context) override;
     void alarm(const AlarmNotice& notice) override;
     QString saveFileName(SaveAs kind, const QString& suggested) override;
+    void printPreview(const PrintDocument& document) override;
 
 private:
     Ui& ui_;

@@ -4,6 +4,7 @@
 // lists itself. The window gives the real dialogs (QtForms); tests script them.
 
 #include "core/core.h"
+#include "export/page_layout.h"
 #include "presentation/alarm_choice.h"
 #include "presentation/entry_context.h"
 #include "presentation/password_actions.h"
@@ -38,6 +39,9 @@ public:
     // F_Alarm, until the user closes it.
     virtual void alarm(const AlarmNotice& notice) = 0;
     // Where to write a file, `suggested` the name offered; empty when cancelled.
+    // 「印刷…」: the pages of `document` in a print preview, from which the
+    // user prints them or not.
+    virtual void printPreview(const PrintDocument& document) { (void)document; }
     virtual QString saveFileName(SaveAs kind, const QString& suggested)
     {
         (void)kind;

@@ -144,6 +144,11 @@ public:
     // secret items masked; in 完了表示 the own open lists) into a file the
     // user chooses.
     Redisplay exportCalendar();
+    // 「印刷…」: the lists on display, in their order, a colleague's as shown,
+    // in a print preview.
+    Redisplay print();
+    // What 「印刷…」 prints: the lists on display as the grids show them.
+    PrintDocument printedDocument() const;
     // Whose lists an export or a print takes: f(ToDo list, schedule list,
     // their owner's name, their folder).
     template <class F> decltype(auto) withExportedLists(F&& f) const

@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <numeric>
 
 namespace {
 
@@ -82,9 +86,14 @@ QString field(const QJsonObject& o, const char* name) { return o.value(QLatin1St
 class TestExportCommand : public QObject {
     Q_OBJECT
     QString python_;
+    QString pdftotext_;
 
 private slots:
-    void initTestCase() { python_ = pythonWithIcalendar(); }
+    void initTestCase()
+    {
+        python_ = pythonWithIcalendar();
+        pdftotext_ = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    }
 
     void parsing_data()
     {
@@ -201,20 +210,142 @@ private slots:
         QCOMPARE(field(c[29999], "summary"), QStringLiteral("件%1").arg(29999 % 7000));
     }
 
+    // The PDF read back as text: the header, and every item's date, time and
+    // content in the order shown, on one line each.
+    void pdfText_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("longEvery");   // every so many a content that wraps; 0 none
+        QTest::newRow("a few") << 3 << 0;
+        QTest::newRow("300") << 300 << 0;
+        QTest::newRow("300, some wrapping") << 300 << 7;
+        QTest::newRow("empty lists") << 0 << 0;
+    }
+    void pdfText()
+    {
+        QFETCH(int, count);
+        QFETCH(int, longEvery);
+        if (pdftotext_.isEmpty())
+            QSKIP("no pdftotext (scripts/install-deps.sh test installs poppler-utils)");
+        ExportFolders f;
+        f.writeSettingsFile();
+        // Three lines or so: a row that must not be split.
+        const QString longTail = QStringLiteral("、会議室の予約と資料の印刷と出席者への連絡を忘れずに").repeated(3) +
+            QStringLiteral("（終）");
+        QList<TodoItem> todos;
+        for (int i = 0; i < count; ++i)
+            todos << todo(QStringLiteral("2026/12/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1(),
+                          i % 2 ? "10:15" : "99:99",
+                          QStringLiteral("件%1").arg(i) + (longEvery && i % longEvery == 0 ? longTail : QString()),
+                          QStringLiteral("山田"));
+        f.writeList(f.todoPath(), todos);
+        f.writeList(
+            f.schedulePath(),
+            QList<ScheduleItem>{schedule("2026/12/23", "13:30", QStringLiteral("会議"), QStringLiteral("鈴木"))});
+        const QString out = f.root.filePath(QStringLiteral("予定.pdf"));
+        const Run r = f.run({QStringLiteral("--export-pdf"), out});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.standardError.isEmpty(), qPrintable(r.standardError));
+
+        QProcess p;
+        p.start(pdftotext_,
+                {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), out, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+        QStringList pages = QString::fromUtf8(p.readAllStandardOutput())
+                                .normalized(QString::NormalizationForm_KC)
+                                .split(QLatin1Char('\f'));
+        if (pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        const int n = int(pages.size());
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+        // Each item as the grid shows it, and the rows each page holds. (The
+        // text is compared in its compatibility form: the CJK font maps some
+        // ideographs' glyphs back to their radicals, 山 to ⼭, say.)
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected << QStringLiteral("2026/12/%1 %2 件%3")
+                            .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                            .arg(i % 2 ? QStringLiteral("10:15") : QString())
+                            .arg(i)
+                            .simplified();
+        expected << QStringLiteral("2026/12/23 13:30 会議");
+        QList<int> perPage;
+        qsizetype next = 0;
+        for (int k = 0; k < n; ++k) {
+            const QStringList lines = pages[k].split(QLatin1Char('\n'));
+            const QString header = lines.value(0).simplified().remove(QLatin1Char(' '));
+            QVERIFY2(header.startsWith(QStringLiteral("山田") + today) &&
+                         header.endsWith(QStringLiteral("%1/%2").arg(k + 1).arg(n)),
+                     qPrintable(lines.value(0)));
+            int rows = 0;
+            QVERIFY2(pages[k].count(QRegularExpression(QStringLiteral("件\\d+、"))) ==
+                         pages[k].count(QStringLiteral("(終)")),
+                     qPrintable(QStringLiteral("a row split at the foot of page %1").arg(k + 1)));
+            for (const QString& line : lines.mid(1)) {
+                const QString text = line.simplified();
+                if (text.isEmpty())
+                    continue;
+                ++rows;
+                const QString& e = expected.value(next);
+                if (next < expected.size() && text.startsWith(e) && text.size() > e.size() &&
+                    !text.at(e.size()).isDigit())
+                    ++next;
+            }
+            perPage << rows;
+        }
+        QCOMPARE(next, expected.size());   // every item, in order
+        // The fonts travel with the file: a reader without them shows the same.
+        if (const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts")); !pdffonts.isEmpty()) {
+            QProcess fonts;
+            fonts.start(pdffonts, {out});
+            QVERIFY(fonts.waitForFinished(60000) && fonts.exitCode() == 0);
+            const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'));
+            int listed = 0;
+            for (const QString& row : rows.mid(2)) {
+                const QStringList columns = row.simplified().split(QLatin1Char(' '));
+                if (columns.size() < 6)
+                    continue;
+                ++listed;
+                QVERIFY2(columns[columns.size() - 5] == QStringLiteral("yes"), qPrintable(row));
+            }
+            QVERIFY(listed > 0);
+        }
+        // Full pages but the last, and no more of them than the lines need.
+        const int lines = std::accumulate(perPage.begin(), perPage.end(), 0);
+        if (!longEvery) {
+            for (int k = 0; k + 1 < n; ++k)
+                QCOMPARE(perPage[k], perPage[0]);
+            QCOMPARE(n, std::max(1, (lines + perPage[0] - 1) / perPage[0]));
+        }
+        if (count == 300 && !longEvery)
+            QVERIFY2(perPage[0] >= 40 && perPage[0] <= 70, "an A4 page at this size holds 40 to 70 lines");
+        if (count == 0)
+            QCOMPARE(n, 1);
+    }
+
     // What cannot be exported is said on standard error, with a non-zero
     // status, and no file is left half written.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("start");   // how a whole file begins
+        QTest::newRow("iCalendar") << "--export-ics" << QByteArray("BEGIN:VCALENDAR");
+        QTest::newRow("PDF") << "--export-pdf" << QByteArray("%PDF-");
+    }
     void failures()
     {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, start);
         ExportFolders f;
-        const QString out = f.root.filePath(QStringLiteral("x.ics"));
-        Run r = f.run({QStringLiteral("--export-ics"), out});
+        const QString out = f.root.filePath(QStringLiteral("x.out"));
+        Run r = f.run({option, out});
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.standardError.contains(QStringLiteral("設定ファイル")), qPrintable(r.standardError));
         QVERIFY(!QFile::exists(out));
 
         f.writeSettingsFile();
         f.writeList(f.todoPath(), QList<TodoItem>{todo("2026/12/20", "10:00", QStringLiteral("電話"))});
-        r = f.run({QStringLiteral("--export-ics"), f.root.filePath(QStringLiteral("no/such/folder/x.ics"))});
+        r = f.run({option, f.root.filePath(QStringLiteral("no/such/folder/x.out"))});
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.standardError.contains(QStringLiteral("フォルダがありません")), qPrintable(r.standardError));
 
@@ -222,17 +353,17 @@ private slots:
         {
             HeldLock writer(f.todoPath(), QStringLiteral("ofd-write"));
             QVERIFY(writer.isHeld());
-            r = f.run({QStringLiteral("--export-ics"), out});
+            r = f.run({option, out});
             QVERIFY(r.exitCode != 0);
             QVERIFY2(r.standardError.contains(QStringLiteral("使用中")), qPrintable(r.standardError));
             QVERIFY(!QFile::exists(out));
         }
-        QCOMPARE(f.run({QStringLiteral("--export-ics"), out}).exitCode, 0);   // a missing schedule list is empty
-        QVERIFY(readBytes(out).contains("SUMMARY:電話"));
+        QCOMPARE(f.run({option, out}).exitCode, 0);   // a missing schedule list is empty
+        QVERIFY(readBytes(out).startsWith(start));
         // What is there is replaced whole.
         writeBytes(out, QByteArray(100000, 'x'));
-        QCOMPARE(f.run({QStringLiteral("--export-ics"), out}).exitCode, 0);
-        QVERIFY(readBytes(out).startsWith("BEGIN:VCALENDAR") && !readBytes(out).contains("xxx"));
+        QCOMPARE(f.run({option, out}).exitCode, 0);
+        QVERIFY(readBytes(out).startsWith(start) && !readBytes(out).contains("xxx"));
 
         r = f.run({QStringLiteral("--export-icz"), out});
         QCOMPARE(r.exitCode, 2);

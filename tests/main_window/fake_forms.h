@@ -69,6 +69,12 @@ public:
         return savePaths.isEmpty() ? QString() : savePaths.dequeue();
     }
 
+    void printPreview(const PrintDocument& document) override
+    {
+        asked << QStringLiteral("F_insatu");
+        printed << document;
+    }
+
     // The entry form filled in as `state` and registered.
     void registers(EntryState state)
     {
@@ -82,6 +88,7 @@ public:
     QStringList asked;   // objectNames of the dialogs, in order
     QList<ItemTexts> confirmed;
     QList<AlarmNotice> alarms;
+    QList<PrintDocument> printed;
     QList<RegistrationResult> registered;   // what each registration scripted came to
     QQueue<std::function<EntryChanges(EntryContext&)>> entries;
     QQueue<bool> confirms;

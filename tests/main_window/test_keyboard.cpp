@@ -174,7 +174,8 @@ private slots:
                                         {QKeySequence(Qt::Key_F1), "Menu_help"},
                                         {QKeySequence(Qt::CTRL | Qt::Key_Z), "Menu_modosu"},
                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "Menu_yarinaosi"},
-                                        {QKeySequence(Qt::CTRL | Qt::Key_Q), "Menu_syuryo"}})
+                                        {QKeySequence(Qt::CTRL | Qt::Key_Q), "Menu_syuryo"},
+                                        {QKeySequence(Qt::CTRL | Qt::Key_P), "Menu_insatu"}})
             QCOMPARE(owner.value(key), QLatin1String(name));
     }
 };
