@@ -69,8 +69,6 @@ void Grid::setEmptyHint(const QString& text)
     showHintIfEmpty();
 }
 
-QString Grid::emptyHint() const { return hint_->isVisibleTo(this) ? hint_->text() : QString(); }
-
 void Grid::showHintIfEmpty()
 {
     const bool show = model_->rowCount() == 0 && !hint_->text().isEmpty();

@@ -63,7 +63,6 @@ public:
 
     // A line shown across the grid while it holds no items (none when empty).
     void setEmptyHint(const QString& text);
-    QString emptyHint() const;
 
     QTableView* view() const { return view_; }
 
